@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace kardeno {
+
+// The program's global state: paths, the current database and the flags of start-up and shutdown.
+// Paths are native Linux paths ("/"), kept as QString.
+struct AppState {
+    static constexpr const char* AppTitle = "ZEK - Kardeno V1.05 für Windows";
+    static constexpr const char* EditorTitle = "ZEK - Formular Editor V1.00";
+    static constexpr const char* ConfigBaseName = "ZEKKarde";
+
+    QString windowsDir;    // the user's data directory
+    QString programDir;    // directory of the running executable, no trailing "/"
+    QString tempDir;       // from TEMP, no trailing "/"
+    QString privateTempDir; // where our temporary files live (below tempDir, mode 0700)
+
+    QString databasePath;
+    QString specialPath;
+    QString multimediaPath;
+    QString appointmentPath;
+    QString titledDatabase;
+
+    qint32 currentRecord = 0;
+
+    bool exitRequested = false;
+    bool noConfigFound = false;
+    bool openingDatabaseFile = false;
+    bool startupCheck = false;
+};
+
+} // namespace kardeno
