@@ -1,0 +1,91 @@
+#pragma once
+
+#include "db/AddressRecord.h"
+#include "settings/AppContext.h"
+
+#include <QFile>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+namespace kardeno {
+
+// The companion files of a main database file: "KUNDEN.ARD" (any case) has "Spezial.ARD" and "Multi.ARD" in
+// its directory; every other name gets the extensions "ARS" and "ARM" after its last ".".
+struct CompanionPaths {
+    QString special;
+    QString multimedia;
+};
+CompanionPaths deriveCompanionPaths(const QString& databasePath);
+CompanionPaths deriveCompanionPathsByExtension(const QString& databasePath);
+bool isBelvinaDatabase(const QString& path); // the path contains "KUNDEN.ARD", compared case-blind
+
+// The three files of the current database (paths from AppState), with one buffer per record kind.
+// Files are opened on first use and stay open while this object lives (one command); every read or write
+// is one positioned read or write. Failures to open, read or write that the rules below do not absorb
+// throw FileError.
+class AddressDatabase {
+public:
+    explicit AddressDatabase(AppContext& context);
+    ~AddressDatabase();
+    AddressDatabase(const AddressDatabase&) = delete;
+    AddressDatabase& operator=(const AddressDatabase&) = delete;
+
+    // Opens (creating when missing) the main file; sets openingDatabaseFile meanwhile.
+    void openMainFile();
+    void close(); // closes all three files
+
+    std::int32_t recordCount();           // main file length / 542
+    std::int32_t specialCount();
+    std::int32_t multimediaCount();
+    qint64 mainFileLength();
+
+    // Main records.
+    void readAddress(std::int32_t index);  // fills address, sets newSlot
+    void writeAddress(std::int32_t index); // almost-empty rule, message 28 / message 2; sets storeRefused
+    void clearAddress();
+    std::int32_t findFreeAddress();        // also sets currentRecord
+    // Reads record index into a record of the caller's, leaving the buffers alone; false past the end.
+    bool peekAddress(std::int32_t index, AddressRecord& out);
+
+    // Optional records.
+    void clearSpecial(std::int32_t owner);
+    std::int32_t findSpecialSlot(std::int32_t mainIndex);
+    void readSpecial(std::int32_t index);
+    void writeSpecial(std::int32_t index);
+    void clearMultimedia();
+    std::int32_t findMultimediaSlot(std::int32_t mainIndex);
+    bool readMultimedia(std::int32_t index); // false: empty (cleared buffer)
+    void writeMultimedia(std::int32_t index);
+
+    // Whole-address operations started by the address window.
+    void linkSpecial(std::int32_t mainIndex);    // special buffer -> free slot, link stored in the address
+    void linkMultimedia(std::int32_t mainIndex);
+    void deleteAddress(std::int32_t index);      // frees the linked records, marks "**gelöscht**"
+    std::int32_t copyAddress(std::int32_t sourceIndex); // returns the copy's index
+
+    AddressRecord address;
+    AddressRecord searchTemplate; // the second address buffer (search by example)
+    SpecialRecord special;
+    MultimediaRecord multimedia;
+    bool newSlot = false;
+    bool storeRefused = false;
+
+    AppContext& context() { return m_context; }
+
+private:
+    class File;
+    File& mainFile();
+    File& specialFile();
+    File& multimediaFile();
+
+    AppContext& m_context;
+    std::unique_ptr<File> m_main;
+    std::unique_ptr<File> m_special;
+    std::unique_ptr<File> m_multimedia;
+    std::int32_t m_specialHint = 0;
+    std::int32_t m_multimediaHint = 0;
+};
+
+} // namespace kardeno
