@@ -1,0 +1,34 @@
+#pragma once
+
+#include "settings/AppState.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace kardeno {
+
+class AddressDatabase;
+
+// "KundenList.TMP" in the private temporary directory: the hits of the last search or similar-address check,
+// one decimal record index per line, CR LF line ends, ascending. An empty file lists every record.
+QString customerListPath(const AppState& state);
+
+// Creates (or empties) the list file; throws FileError when that fails.
+void writeCustomerList(const QString& path, const std::vector<std::int32_t>& indexes);
+// The record indexes of a list file in file order, read until the first line that is no number.
+// A missing file reads as empty. Throws FileError when an existing file cannot be read.
+std::vector<std::int32_t> readCustomerList(const QString& path);
+
+struct SearchScanResult {
+    std::int32_t hitCount = 0;
+    std::int32_t firstHit = -1; // the index of the first hit, -1 without hits
+};
+
+// The search of the address window: copies db.address into db.searchTemplate and writes the index of every
+// record that matches it (QueryByExample) into the list file at listPath. The file is read in large blocks;
+// db.address is left as it was (the caller reloads its record anyway). Throws FileError on a file failure.
+SearchScanResult runSearchScan(AddressDatabase& db, const QString& listPath);
+
+} // namespace kardeno
