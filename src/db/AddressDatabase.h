@@ -1,9 +1,9 @@
 #pragma once
 
 #include "db/AddressRecord.h"
+#include "db/RecordFile.h"
 #include "settings/AppContext.h"
 
-#include <QFile>
 #include <QString>
 
 #include <cstdint>
@@ -21,6 +21,10 @@ CompanionPaths deriveCompanionPaths(const QString& databasePath);
 CompanionPaths deriveCompanionPathsByExtension(const QString& databasePath);
 bool isBelvinaDatabase(const QString& path); // the path contains "KUNDEN.ARD", compared case-blind
 
+// The customer number of a record slot as the database writes it: decimal text of number (slot index plus the
+// first customer number); "0" when that is no usable number.
+QByteArray customerNumberText(double number);
+
 // The three files of the current database (paths from AppState), with one buffer per record kind.
 // Files are opened on first use and stay open while this object lives (one command); every read or write
 // is one positioned read or write. Failures to open, read or write that the rules below do not absorb
@@ -32,8 +36,11 @@ public:
     AddressDatabase(const AddressDatabase&) = delete;
     AddressDatabase& operator=(const AddressDatabase&) = delete;
 
-    // Opens (creating when missing) the main file; sets openingDatabaseFile meanwhile.
+    // Opens (creating when missing) the main file; sets openingDatabaseFile meanwhile. The other operations
+    // open the file they need themselves.
     void openMainFile();
+    void openSpecialFile();
+    void openMultimediaFile();
     void close(); // closes all three files
 
     std::int32_t recordCount();           // main file length / 542
@@ -45,19 +52,20 @@ public:
     void readAddress(std::int32_t index);  // fills address, sets newSlot
     void writeAddress(std::int32_t index); // almost-empty rule, message 28 / message 2; sets storeRefused
     void clearAddress();
-    std::int32_t findFreeAddress();        // also sets currentRecord
+    std::int32_t findFreeAddress();        // also sets currentRecord; leaves the buffers alone
     // Reads record index into a record of the caller's, leaving the buffers alone; false past the end.
     bool peekAddress(std::int32_t index, AddressRecord& out);
 
     // Optional records.
     void clearSpecial(std::int32_t owner);
     std::int32_t findSpecialSlot(std::int32_t mainIndex);
+    // A slot past the end of the file or a failed read gives a free record (cleared, owner -1).
     void readSpecial(std::int32_t index);
-    void writeSpecial(std::int32_t index);
+    void writeSpecial(std::int32_t index); // a failure shows message 2 and sets writeFailed
     void clearMultimedia();
     std::int32_t findMultimediaSlot(std::int32_t mainIndex);
     bool readMultimedia(std::int32_t index); // false: empty (cleared buffer)
-    void writeMultimedia(std::int32_t index);
+    void writeMultimedia(std::int32_t index); // a failure shows message 2 and sets writeFailed
 
     // Whole-address operations started by the address window.
     void linkSpecial(std::int32_t mainIndex);    // special buffer -> free slot, link stored in the address
@@ -71,21 +79,25 @@ public:
     MultimediaRecord multimedia;
     bool newSlot = false;
     bool storeRefused = false;
+    bool writeFailed = false; // the last write of any record kind failed (message 2 was shown)
 
     AppContext& context() { return m_context; }
 
 private:
-    class File;
-    File& mainFile();
-    File& specialFile();
-    File& multimediaFile();
+    RecordFile& mainFile();
+    RecordFile& specialFile();
+    RecordFile& multimediaFile();
+    void openFile(RecordFile& file, const QString& path);
+    bool writeRecord(RecordFile& file, std::int32_t index, const QByteArray& bytes);
+    bool isAlmostEmpty() const;
+    // The first free optional slot at or after hint (owner -1), or the record count.
+    std::int32_t findFreeSlot(RecordFile& file, qint32& hint);
+    bool linkInRange(RecordFile& file, std::int32_t link);
 
     AppContext& m_context;
-    std::unique_ptr<File> m_main;
-    std::unique_ptr<File> m_special;
-    std::unique_ptr<File> m_multimedia;
-    std::int32_t m_specialHint = 0;
-    std::int32_t m_multimediaHint = 0;
+    std::unique_ptr<RecordFile> m_main;
+    std::unique_ptr<RecordFile> m_special;
+    std::unique_ptr<RecordFile> m_multimedia;
 };
 
 } // namespace kardeno

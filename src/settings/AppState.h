@@ -24,6 +24,9 @@ struct AppState {
     QString titledDatabase;
 
     qint32 currentRecord = 0;
+    // Where the last free special-data and multimedia slots were found; kept between commands.
+    qint32 specialHint = 0;
+    qint32 multimediaHint = 0;
 
     bool exitRequested = false;
     bool noConfigFound = false;

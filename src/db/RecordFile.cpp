@@ -1,0 +1,142 @@
+#include "db/RecordFile.h"
+
+#include "platform/FileError.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kardeno {
+
+QString systemErrorText(int errorNumber)
+{
+    switch (errorNumber) {
+    case ENOENT: return QStringLiteral("Datei oder Verzeichnis nicht gefunden");
+    case EACCES:
+    case EPERM: return QStringLiteral("Zugriff verweigert");
+    case ENOSPC: return QStringLiteral("Kein Platz mehr auf dem Datenträger");
+    case EFBIG: return QStringLiteral("Die Datei ist zu groß");
+    case EROFS: return QStringLiteral("Der Datenträger ist schreibgeschützt");
+    case EISDIR: return QStringLiteral("Der Name bezeichnet ein Verzeichnis");
+    case ENOTDIR: return QStringLiteral("Ein Teil des Pfades ist kein Verzeichnis");
+    case EIO: return QStringLiteral("Ein-/Ausgabefehler");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("Zu viele offene Dateien");
+    case EINVAL: return QStringLiteral("Ungültige Dateiposition");
+    default: return QStringLiteral("Systemfehler (%1)").arg(QString::fromLocal8Bit(std::strerror(errorNumber)));
+    }
+}
+
+void RecordFile::open(const QString& path)
+{
+    close();
+    const QByteArray native = QFile::encodeName(path);
+    int fd = -1;
+    do {
+        fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        const int error = errno;
+        throw FileError(error, systemErrorText(error) + QStringLiteral(": ") + path);
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        throw FileError(EISDIR, systemErrorText(EISDIR) + QStringLiteral(": ") + path);
+    }
+    m_fd = fd;
+    m_path = path;
+    m_lastError = 0;
+}
+
+void RecordFile::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+qint64 RecordFile::length() const
+{
+    struct stat info {};
+    if (m_fd < 0 || ::fstat(m_fd, &info) != 0) {
+        const int error = m_fd < 0 ? EBADF : errno;
+        throw FileError(error, systemErrorText(error) + QStringLiteral(": ") + m_path);
+    }
+    return info.st_size;
+}
+
+std::int32_t RecordFile::count() const
+{
+    const qint64 records = length() / m_recordSize;
+    return records > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(records);
+}
+
+int RecordFile::read(std::int32_t index, char* out, int records)
+{
+    m_lastError = 0;
+    if (m_fd < 0 || index < 0 || records <= 0) {
+        m_lastError = m_fd < 0 ? EBADF : EINVAL;
+        return 0;
+    }
+    const qint64 wanted = qint64(records) * m_recordSize;
+    const off_t start = off_t(index) * m_recordSize;
+    qint64 done = 0;
+    while (done < wanted) {
+        const ssize_t n = ::pread(m_fd, out + done, size_t(wanted - done), start + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            m_lastError = errno;
+            break;
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return int(done / m_recordSize);
+}
+
+bool RecordFile::write(std::int32_t index, const char* data)
+{
+    m_lastError = 0;
+    if (m_fd < 0 || index < 0) {
+        m_lastError = m_fd < 0 ? EBADF : EINVAL;
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0) {
+        m_lastError = errno;
+        return false;
+    }
+    const off_t previousLength = info.st_size;
+    const off_t start = off_t(index) * m_recordSize;
+    // A write beyond the end would leave a hole of zero bytes that reads back as records nobody wrote.
+    if (start > previousLength) {
+        m_lastError = EINVAL;
+        return false;
+    }
+    qint64 done = 0;
+    while (done < m_recordSize) {
+        const ssize_t n = ::pwrite(m_fd, data + done, size_t(m_recordSize - done), start + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            m_lastError = n < 0 ? errno : EIO;
+            // A record that only partly reached the end of the file is taken back.
+            if (start + m_recordSize > previousLength) {
+                const int truncated = ::ftruncate(m_fd, previousLength);
+                Q_UNUSED(truncated);
+            }
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+} // namespace kardeno
