@@ -41,7 +41,7 @@ bool containsUpper(std::string_view haystack, const QByteArray& upperNeedle)
 
 } // namespace
 
-bool isDeletedRecord(const char* recordBytes)
+bool isFreeSlotRecord(const char* recordBytes)
 {
     const std::string_view number = fieldView(recordBytes, AddressRecord::Kundennummer);
     if (number.find('*') == std::string_view::npos)
@@ -108,7 +108,7 @@ bool QueryByExample::matches(const AddressRecord& record) const
 
 bool QueryByExample::matches(const char* recordBytes) const
 {
-    if (m_termCount == 0 || isDeletedRecord(recordBytes))
+    if (m_termCount == 0 || isFreeSlotRecord(recordBytes))
         return false;
     for (int i = 0; i < m_termCount; ++i) {
         const Term& term = m_terms[i];

@@ -16,7 +16,7 @@ char upperAnsi(char c);
 QByteArray upperAnsi(QByteArray text);
 
 // A raw record of AddressRecord::Size bytes whose Kundennummer, trimmed, is "**gelöscht**".
-bool isDeletedRecord(const char* recordBytes);
+bool isFreeSlotRecord(const char* recordBytes);
 
 // Search by example: a criteria record (an address form filled with search terms) chooses the stored
 // addresses that satisfy every filled-in term. A term is the field text up to its zero byte; it is empty when

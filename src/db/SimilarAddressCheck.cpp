@@ -105,7 +105,7 @@ int similarAddressCheck(AddressDatabase& db, std::int32_t& index, const QString&
     std::vector<std::int32_t> similar;
     forEachRecordBlock(db.context().state.databasePath, db.recordCount(),
                        [&](std::int32_t i, const char* record) {
-                           if (i != index && !isDeletedRecord(record) && isSimilarAddress(criteria.constData(), record))
+                           if (i != index && !isFreeSlotRecord(record) && isSimilarAddress(criteria.constData(), record))
                                similar.push_back(i);
                        });
     writeCustomerList(listPath, similar);
