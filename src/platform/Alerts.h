@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace kardeno {
 
@@ -36,5 +37,11 @@ QString messageText(int number, const MessageDetail& detail = {});
 int messageIcon(int number);
 QString buttonSetCaptions(int buttonSet);
 int showMessage(AlertPresenter& alerts, int buttonSet, int number, const MessageDetail& detail = {});
+
+// How a box lays out its text: at most MaxAlertTextLength characters are used, "|" breaks lines and a line of
+// one blank is an empty line. Button captions are split at "|" and keep their blanks.
+constexpr int MaxAlertTextLength = 1000;
+QStringList alertLines(const QString& text);
+QStringList alertButtons(const QString& captions);
 
 } // namespace kardeno

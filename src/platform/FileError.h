@@ -7,7 +7,9 @@
 namespace kardeno {
 
 // A failed file, memory or system operation inside a command. The command wrapper reports it with
-// message 0: the error number and a German description.
+// message 0: the error number and a German description. Thrown while a database file is being opened, it should
+// leave AppState::openingDatabaseFile set: the wrapper reads the flag when it catches the error, to choose the
+// network wording, and clears it before the next command.
 class FileError : public std::runtime_error {
 public:
     FileError(int code, const QString& description)

@@ -1,0 +1,128 @@
+#include "platform/Environment.h"
+
+#include "platform/FileError.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace kardeno {
+namespace {
+
+// Upper case as the environment search sees it: a to z and the accented letters U+00E0..U+00FE, one character
+// for one, so positions in the upper-cased text are positions in the original.
+QString upperForSearch(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if ((u >= u'a' && u <= u'z') || (u >= 0xE0 && u <= 0xFE))
+            c = QChar(char16_t(u - 0x20));
+    }
+    return out;
+}
+
+bool isSafeOwnDirectory(const QString& path)
+{
+    struct stat info{};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+        return false;
+    if ((info.st_mode & 077) != 0 && ::chmod(QFile::encodeName(path).constData(), 0700) != 0)
+        return false;
+    return true;
+}
+
+} // namespace
+
+QStringList processEnvironment()
+{
+    QStringList out;
+    for (char** entry = environ; entry && *entry; ++entry)
+        out.append(QFile::decodeName(*entry));
+    return out;
+}
+
+QString getEnvironmentValue(const QString& key, const QStringList& environment)
+{
+    const QString upperKey = upperForSearch(key);
+    for (const QString& entry : environment) {
+        const qsizetype at = upperForSearch(entry).indexOf(upperKey);
+        if (at >= 0)
+            return entry.mid(at + key.size());
+    }
+    return {};
+}
+
+QString getEnvironmentValue(const QString& key)
+{
+    return getEnvironmentValue(key, processEnvironment());
+}
+
+QString getProgramDir()
+{
+    QString dir;
+    if (QCoreApplication::instance())
+        dir = QCoreApplication::applicationDirPath();
+    if (dir.isEmpty()) {
+        const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+        if (!exe.isEmpty())
+            dir = QFileInfo(exe).absolutePath();
+    }
+    if (dir.isEmpty())
+        dir = QDir::currentPath();
+    while (dir.size() > 1 && dir.endsWith(QLatin1Char('/')))
+        dir.chop(1);
+    return dir;
+}
+
+QString getWindowsDir()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QString tempDirFrom(const QString& environmentValue, const QString& programDir)
+{
+    QString dir = environmentValue;
+    if (dir.trimmed().isEmpty())
+        dir = programDir;
+    if (dir.endsWith(QLatin1Char('/')))
+        dir.chop(1);
+    return dir;
+}
+
+QString privateTempDir(AppState& state)
+{
+    if (!state.privateTempDir.isEmpty() && isSafeOwnDirectory(state.privateTempDir))
+        return state.privateTempDir;
+
+    const QString base = state.tempDir.isEmpty() ? QStringLiteral("/") : state.tempDir;
+    const QString fixed = QDir(base).filePath(QStringLiteral("kardeno-%1").arg(::getuid()));
+    if (::mkdir(QFile::encodeName(fixed).constData(), 0700) == 0 || errno == EEXIST) {
+        if (isSafeOwnDirectory(fixed)) {
+            state.privateTempDir = fixed;
+            return fixed;
+        }
+    }
+    // The usual name is missing and cannot be made, or belongs to someone else: take a fresh one.
+    QByteArray pattern = QFile::encodeName(QDir(base).filePath(QStringLiteral("kardeno-XXXXXX")));
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        const int error = errno;
+        throw FileError(error, QStringLiteral("Temporäres Verzeichnis in %1 kann nicht angelegt werden (%2)")
+                                   .arg(base, QString::fromLocal8Bit(std::strerror(error))));
+    }
+    state.privateTempDir = QFile::decodeName(pattern);
+    return state.privateTempDir;
+}
+
+} // namespace kardeno

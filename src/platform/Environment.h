@@ -1,0 +1,32 @@
+#pragma once
+
+#include "settings/AppState.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kardeno {
+
+// The process environment as "NAME=value" strings, in the order the process received them.
+QStringList processEnvironment();
+
+// The text after the first occurrence of key in the first environment string that contains it anywhere,
+// compared case-blind (a to z and the accented letters). The value keeps its case. No match gives "".
+QString getEnvironmentValue(const QString& key, const QStringList& environment);
+QString getEnvironmentValue(const QString& key);
+
+// The directory of the running executable without a trailing "/"; the current directory when that is unknown.
+QString getProgramDir();
+
+// The user's data directory, standing in for the Windows directory.
+QString getWindowsDir();
+
+// TEMP as found in the environment: blank gives programDir; one trailing "/" is removed.
+QString tempDirFrom(const QString& environmentValue, const QString& programDir);
+
+// The program's own temporary directory below state.tempDir ("kardeno-<uid>", mode 0700, owned by us and not a
+// link); when that name is taken by something else a fresh unique directory is made instead. Created on first
+// use and remembered in state.privateTempDir. Throws FileError when no such directory can be made.
+QString privateTempDir(AppState& state);
+
+} // namespace kardeno

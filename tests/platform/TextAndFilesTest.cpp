@@ -1,0 +1,147 @@
+#include "platform/Beep.h"
+#include "platform/Environment.h"
+#include "platform/FileCopy.h"
+#include "platform/FileError.h"
+#include "platform/ScriptedAlerts.h"
+#include "platform/Text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace kardeno;
+
+TEST(Text, RTrimRemovesTrailingBlanksOnly)
+{
+    EXPECT_EQ(rTrim(QByteArray("  Meier   ")), QByteArray("  Meier"));
+    EXPECT_EQ(rTrim(QByteArray("    ")), QByteArray());
+    EXPECT_EQ(rTrim(QByteArray("a\t ")), QByteArray("a\t"));
+    EXPECT_EQ(rTrim(QStringLiteral(" Müller  ")), QStringLiteral(" Müller"));
+}
+
+TEST(Environment, TempLookupAndTempDirRule)
+{
+    const QString programDir = QStringLiteral("/opt/kardeno");
+    const struct {
+        QStringList environment;
+        QString tempDir;
+    } cases[] = {
+        {{"PATH=/usr/bin", "TEMP=/var/Tmp/"}, "/var/Tmp"},             // trailing separator removed, case kept
+        {{"PATH=/usr/bin", "HOME=/home/x"}, "/opt/kardeno"},           // no TEMP: the program directory
+        {{"MYTEMP=X", "TEMP=/tmp"}, "X"},                               // the key may stand anywhere; first wins
+        {{"temp=/lower/case"}, "/lower/case"},                          // compared case-blind
+        {{"TEMP=   "}, "/opt/kardeno"},                                 // blank counts as none
+        {{"TEMP=/a//"}, "/a/"},                                         // only one separator goes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.environment.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(tempDirFrom(getEnvironmentValue(QStringLiteral("TEMP="), c.environment), programDir), c.tempDir);
+    }
+    EXPECT_EQ(getEnvironmentValue(QStringLiteral("TEMP="), {"ÄTEMP=ü", "x"}), QStringLiteral("ü"));
+    EXPECT_EQ(getEnvironmentValue(QStringLiteral("TÄMP="), {"tämp=1"}), QStringLiteral("1"));
+}
+
+TEST(Environment, ProgramDirIsTheExecutablesDirectory)
+{
+    EXPECT_EQ(QDir(getProgramDir()).canonicalPath(), QDir(QStringLiteral(KARDENO_BIN_DIR)).canonicalPath());
+    EXPECT_FALSE(getProgramDir().endsWith(QLatin1Char('/')));
+}
+
+TEST(Environment, PrivateTempDirIsOursAndClosed)
+{
+    QTemporaryDir base;
+    AppState state;
+    state.tempDir = base.path();
+    const QString dir = privateTempDir(state);
+    EXPECT_EQ(state.privateTempDir, dir);
+    EXPECT_TRUE(dir.startsWith(base.path() + QStringLiteral("/kardeno-")));
+    struct stat info{};
+    ASSERT_EQ(::lstat(QFile::encodeName(dir).constData(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(privateTempDir(state), dir); // reused
+}
+
+TEST(Environment, PrivateTempDirRefusesAPlantedLink)
+{
+    QTemporaryDir base;
+    QTemporaryDir elsewhere;
+    const QString usual = base.filePath(QStringLiteral("kardeno-%1").arg(::getuid()));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), usual));
+    AppState state;
+    state.tempDir = base.path();
+    const QString dir = privateTempDir(state);
+    EXPECT_NE(dir, usual);
+    EXPECT_TRUE(QFileInfo(dir).isDir());
+    EXPECT_FALSE(QFileInfo(dir).isSymLink());
+}
+
+TEST(Environment, PrivateTempDirFailureIsAFileError)
+{
+    AppState state;
+    state.tempDir = QStringLiteral("/nonexistent-dir-for-kardeno/sub");
+    EXPECT_THROW(privateTempDir(state), FileError);
+}
+
+TEST(FileCopy, CopiesInRoundsOf32000Bytes)
+{
+    QTemporaryDir dir;
+    QByteArray data(70000, '\0');
+    for (int i = 0; i < data.size(); ++i)
+        data[i] = char(i * 7);
+    QFile source(dir.filePath(QStringLiteral("quelle.bin")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write(data);
+    source.close();
+    QFile target(dir.filePath(QStringLiteral("ziel.bin")));
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.write(QByteArray(100000, 'x')); // longer than the copy: must be truncated
+    target.close();
+
+    ScriptedAlerts alerts;
+    QList<qint64> rounds;
+    EXPECT_EQ(copyFile(source.fileName(), target.fileName(), alerts, [&](qint64 n) { rounds.append(n); }), 70000);
+    EXPECT_EQ(rounds, (QList<qint64>{32000, 32000, 6000}));
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), data);
+    EXPECT_FALSE(alerts.anyShown());
+}
+
+TEST(FileCopy, MissingSourceAlertsAndReturnsZero)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("fehlt.FOR"));
+    ScriptedAlerts alerts;
+    EXPECT_EQ(copyFile(missing, dir.filePath(QStringLiteral("ziel")), alerts), 0);
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_EQ(alerts.shown()[0].icon, IconStop);
+    EXPECT_EQ(alerts.shown()[0].text, QStringLiteral("FEHLER! Ich kann die Datei|>>") + missing +
+                                          QStringLiteral("<<|nicht finden!"));
+    EXPECT_EQ(alerts.shown()[0].buttons, QStringLiteral(" _Abbruch "));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("ziel"))));
+}
+
+TEST(FileCopy, UnwritableTargetReturnsZero)
+{
+    QTemporaryDir dir;
+    QFile source(dir.filePath(QStringLiteral("quelle")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("abc");
+    source.close();
+    ScriptedAlerts alerts;
+    EXPECT_EQ(copyFile(source.fileName(), dir.filePath(QStringLiteral("gibtsnicht/ziel")), alerts), 0);
+}
+
+TEST(Beep, HandlerIsCalled)
+{
+    int beeps = 0;
+    setBeepHandler([&] { ++beeps; });
+    defaultBeep();
+    defaultBeep();
+    setBeepHandler({});
+    defaultBeep();
+    EXPECT_EQ(beeps, 2);
+}
