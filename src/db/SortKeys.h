@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace kardeno {
+
+// The value a numeric sort sees in a text: leading blanks, a sign, digits with an optional decimal point and an
+// optional exponent; 0 when the text does not start with a number.
+double leadingNumber(std::string_view text);
+
+// The keys of one sort and the record each came from. Text keys compare byte by byte as unsigned character
+// codes, a key that is a prefix of another sorting first; numeric keys compare by value. Equal keys keep the
+// order in which they were added. Only keys are held: an 8-byte head inline, the rest of a long text key in
+// one shared byte store.
+class SortKeyTable {
+public:
+    explicit SortKeyTable(bool numeric) : m_numeric(numeric) {}
+
+    void reserve(std::size_t entries);
+    void addText(std::string_view key, std::int32_t source);
+    void addNumber(double value, std::int32_t source);
+    void sort(bool descending);
+
+    std::size_t size() const { return m_entries.size(); }
+    std::int32_t sourceAt(std::size_t position) const { return m_entries[position].source; }
+    std::size_t memoryBytes() const;
+
+private:
+    struct Entry {
+        std::uint64_t head;       // first 8 bytes big-endian, zero-padded; or the number in sortable form
+        std::uint64_t tailOffset; // where bytes 9.. of a longer text key start in m_tails
+        std::int32_t source;
+        std::uint8_t length; // text length (keys are slots of at most 61 bytes)
+    };
+    int compareText(const Entry& a, const Entry& b) const;
+
+    bool m_numeric;
+    std::vector<Entry> m_entries;
+    std::vector<char> m_tails;
+};
+
+} // namespace kardeno

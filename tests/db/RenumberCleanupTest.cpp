@@ -1,0 +1,264 @@
+#include "MaintenanceFixture.h"
+
+#include "db/CleanupDatabase.h"
+#include "db/RenumberDatabase.h"
+#include "platform/Alerts.h"
+#include "platform/ScriptedAlerts.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace kardeno {
+namespace {
+
+using test::addressBytes;
+using test::DatabaseFiles;
+using test::deletedBytes;
+using test::fieldText;
+using test::ScriptedProgress;
+
+const QByteArray Today = "05.03.2024";
+
+QByteArray person(int number, const QString& name)
+{
+    return test::person(QString::number(number), name);
+}
+
+QByteArray withNumber(QByteArray record, const QByteArray& number)
+{
+    AddressRecord r;
+    r.bytes = record;
+    r.setField(AddressRecord::Kundennummer, number);
+    return r.bytes;
+}
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat info {};
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return info.st_ino;
+}
+
+bool onlyTheMainFileIsLeft(const DatabaseFiles& files)
+{
+    return QDir(files.dir()).entryList(QDir::Files | QDir::Hidden) == QStringList{QStringLiteral("Kunden.ADR")};
+}
+
+// --- renumbering ---
+
+TEST(RenumberDatabaseTest, numbersFromTheFirstCustomerNumberOverDeletedRecords)
+{
+    DatabaseFiles files;
+    QList<QByteArray> records{person(77, QStringLiteral("Null"))};
+    for (int i = 1; i <= 4; ++i)
+        records.append(deletedBytes());
+    records.append(person(3, QStringLiteral("Fünf")));
+    records.append(person(123456789, QStringLiteral("Sechs")));
+    files.writeMain(records);
+
+    ScriptedProgress progress;
+    ScriptedAlerts alerts;
+    alerts.pushAnswer(1);
+    EXPECT_EQ(renumberDatabase(files.mainPath(), 1000, progress, alerts), MaintenanceResult::Done);
+
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_EQ(alerts.shown()[0].text, messageText(11));
+    EXPECT_EQ(alerts.shown()[0].buttons, buttonSetCaptions(2));
+    EXPECT_EQ(files.record(0), withNumber(records[0], "1000"));
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(files.record(i), deletedBytes()) << i;
+    EXPECT_EQ(files.record(5), withNumber(records[5], "1005"));
+    // The text slot rule: the bytes after the new zero keep the longer old number's tail.
+    EXPECT_EQ(files.record(6), withNumber(records[6], "1006"));
+    EXPECT_EQ(files.record(6).mid(5, 4), QByteArray("6789"));
+    EXPECT_EQ(files.recordCount(), 7);
+
+    EXPECT_EQ(progress.opened, 1);
+    EXPECT_EQ(progress.closed, 1);
+    ASSERT_EQ(progress.steps.size(), 7);
+    EXPECT_EQ(progress.steps.last().current, 6);
+    EXPECT_EQ(progress.steps.last().final, 6);
+}
+
+TEST(RenumberDatabaseTest, leavesAlmostEmptyRecordsWithTheirNumberAndAsksNothingAboutThem)
+{
+    DatabaseFiles files;
+    const QByteArray almostEmpty = addressBytes(
+        {{AddressRecord::Kundennummer, QStringLiteral("42")}, {AddressRecord::Ort, QStringLiteral("Köln")}});
+    files.writeMain({almostEmpty, person(9, QStringLiteral("Voll")), almostEmpty});
+
+    SilentProgress progress;
+    ScriptedAlerts alerts;
+    EXPECT_EQ(renumberDatabase(files.mainPath(), 1, progress, alerts), MaintenanceResult::Done);
+    EXPECT_EQ(alerts.shown().size(), 1); // message 11 only, never message 28
+    EXPECT_EQ(fieldText(files.record(0), AddressRecord::Kundennummer), QStringLiteral("42"));
+    EXPECT_EQ(fieldText(files.record(1), AddressRecord::Kundennummer), QStringLiteral("2"));
+    EXPECT_EQ(fieldText(files.record(2), AddressRecord::Kundennummer), QStringLiteral("42"));
+}
+
+TEST(RenumberDatabaseTest, aNoChangesNothing)
+{
+    DatabaseFiles files;
+    files.writeMain({person(5, QStringLiteral("A")), person(6, QStringLiteral("B"))});
+    const QByteArray before = files.mainBytes();
+    ScriptedProgress progress;
+    ScriptedAlerts alerts;
+    alerts.pushAnswer(2);
+    EXPECT_EQ(renumberDatabase(files.mainPath(), 1, progress, alerts), MaintenanceResult::Declined);
+    EXPECT_EQ(files.mainBytes(), before);
+    EXPECT_EQ(progress.opened, 0);
+}
+
+TEST(RenumberDatabaseTest, aCancelKeepsTheNumbersGivenSoFar)
+{
+    DatabaseFiles files;
+    QList<QByteArray> records;
+    for (int i = 0; i < 6; ++i)
+        records.append(person(500 + i, QStringLiteral("P%1").arg(i)));
+    files.writeMain(records);
+
+    ScriptedProgress progress;
+    progress.cancelAt(QStringLiteral("ZEK-Kardeno arbeitet..."), 2);
+    ScriptedAlerts alerts;
+    EXPECT_EQ(renumberDatabase(files.mainPath(), 1, progress, alerts), MaintenanceResult::Cancelled);
+    for (int i = 0; i < 6; ++i) {
+        const QString expected = i <= 2 ? QString::number(i + 1) : QString::number(500 + i);
+        EXPECT_EQ(fieldText(files.record(i), AddressRecord::Kundennummer), expected) << i;
+    }
+    EXPECT_EQ(progress.closed, 1);
+}
+
+TEST(RenumberDatabaseTest, writesFractionalStartNumbersAsDecimals)
+{
+    DatabaseFiles files;
+    files.writeMain({person(1, QStringLiteral("A")), person(1, QStringLiteral("B"))});
+    SilentProgress progress;
+    ScriptedAlerts alerts;
+    renumberDatabase(files.mainPath(), 0.5, progress, alerts, false);
+    EXPECT_FALSE(alerts.anyShown());
+    EXPECT_EQ(fieldText(files.record(0), AddressRecord::Kundennummer), QStringLiteral("0.5"));
+    EXPECT_EQ(fieldText(files.record(1), AddressRecord::Kundennummer), QStringLiteral("1.5"));
+}
+
+// --- cleanup ---
+
+TEST(CleanupDatabaseTest, movesTheAddressesForwardAndMarksTheTail)
+{
+    DatabaseFiles files;
+    QList<QByteArray> records;
+    for (int i = 0; i < 10; ++i)
+        records.append(i == 3 ? deletedBytes() : person(i + 1, QStringLiteral("Adresse %1").arg(i)));
+    files.writeMain(records);
+
+    ScriptedProgress progress;
+    ScriptedAlerts alerts;
+    alerts.pushAnswer(1);
+    EXPECT_EQ(cleanupDatabase(files.mainPath(), Today, progress, alerts), MaintenanceResult::Done);
+
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_EQ(alerts.shown()[0].text, messageText(12));
+    ASSERT_EQ(files.recordCount(), 10);
+    const QList<int> moved{0, 1, 2, 4, 5, 6, 7, 8, 9};
+    for (int j = 0; j < 9; ++j)
+        EXPECT_EQ(files.record(j), records[moved[j]]) << j;
+    const QByteArray tail = files.record(9);
+    EXPECT_EQ(tail, deletedAddressRecord(Today));
+    EXPECT_EQ(fieldText(tail, AddressRecord::Kundennummer), QString::fromUtf8(AddressRecord::DeletedMark));
+    EXPECT_TRUE(onlyTheMainFileIsLeft(files));
+    EXPECT_EQ(progress.steps.size(), 10);
+}
+
+TEST(CleanupDatabaseTest, theMarkedRecordIsAClearedAddress)
+{
+    const QByteArray record = deletedAddressRecord(Today);
+    ASSERT_EQ(record.size(), AddressRecord::Size);
+    AddressRecord r;
+    r.bytes = record;
+    EXPECT_TRUE(r.isDeleted());
+    EXPECT_EQ(r.field(AddressRecord::Umsatz), QByteArray("0"));
+    EXPECT_EQ(r.field(AddressRecord::Kontakt), Today);
+    EXPECT_EQ(r.specialLink(), -1);
+    EXPECT_EQ(r.multimediaLink(), -1);
+    EXPECT_EQ(readInt16(record, AddressRecord::ReservedWordOffset), 0);
+    EXPECT_EQ(r.trimmed(AddressRecord::Name), QByteArray());
+    EXPECT_EQ(record.mid(529), QByteArray(13, ' '));
+}
+
+TEST(CleanupDatabaseTest, dropsAlmostEmptyAddressesToo)
+{
+    DatabaseFiles files;
+    const QByteArray almostEmpty =
+        addressBytes({{AddressRecord::Kundennummer, QStringLiteral("2")}, {AddressRecord::Ort, QStringLiteral("Ulm")}});
+    const QList<QByteArray> records{almostEmpty, person(1, QStringLiteral("A")), deletedBytes(),
+                                    person(4, QStringLiteral("B"))};
+    files.writeMain(records);
+    SilentProgress progress;
+    ScriptedAlerts alerts;
+    EXPECT_EQ(cleanupDatabase(files.mainPath(), Today, progress, alerts, false), MaintenanceResult::Done);
+    EXPECT_FALSE(alerts.anyShown());
+    EXPECT_EQ(files.mainBytes(), records[1] + records[3] + deletedAddressRecord(Today) + deletedAddressRecord(Today));
+}
+
+TEST(CleanupDatabaseTest, aFileWithNothingToRemoveIsLeftUntouched)
+{
+    DatabaseFiles files;
+    files.writeMain({person(1, QStringLiteral("A")), person(2, QStringLiteral("B"))});
+    const QByteArray before = files.mainBytes();
+    const ino_t inode = inodeOf(files.mainPath());
+    SilentProgress progress;
+    ScriptedAlerts alerts;
+    EXPECT_EQ(cleanupDatabase(files.mainPath(), Today, progress, alerts, false), MaintenanceResult::Done);
+    EXPECT_EQ(files.mainBytes(), before);
+    EXPECT_EQ(inodeOf(files.mainPath()), inode);
+    EXPECT_TRUE(onlyTheMainFileIsLeft(files));
+}
+
+TEST(CleanupDatabaseTest, aCancelLeavesTheFileAsItWas)
+{
+    DatabaseFiles files;
+    QList<QByteArray> records;
+    for (int i = 0; i < 8; ++i)
+        records.append(i % 3 == 0 ? deletedBytes() : person(i, QStringLiteral("X%1").arg(i)));
+    files.writeMain(records);
+    const QByteArray before = files.mainBytes();
+
+    for (const double step : {0.0, 4.0, 7.0}) {
+        ScriptedProgress progress;
+        progress.cancelAt(QStringLiteral("ZEK-Kardeno arbeitet..."), step);
+        ScriptedAlerts alerts;
+        EXPECT_EQ(cleanupDatabase(files.mainPath(), Today, progress, alerts, false), MaintenanceResult::Cancelled);
+        EXPECT_EQ(files.mainBytes(), before) << step;
+        EXPECT_TRUE(onlyTheMainFileIsLeft(files)) << step;
+        EXPECT_EQ(progress.closed, 1);
+    }
+}
+
+TEST(CleanupDatabaseTest, aNoChangesNothing)
+{
+    DatabaseFiles files;
+    files.writeMain({deletedBytes(), person(1, QStringLiteral("A"))});
+    const QByteArray before = files.mainBytes();
+    ScriptedProgress progress;
+    ScriptedAlerts alerts;
+    alerts.pushAnswer(2);
+    EXPECT_EQ(cleanupDatabase(files.mainPath(), Today, progress, alerts), MaintenanceResult::Declined);
+    EXPECT_EQ(files.mainBytes(), before);
+    EXPECT_EQ(progress.opened, 0);
+}
+
+TEST(MaintenanceTest, anEmptyDatabaseStaysEmpty)
+{
+    DatabaseFiles files;
+    files.writeMain({});
+    SilentProgress progress;
+    ScriptedAlerts alerts;
+    EXPECT_EQ(renumberDatabase(files.mainPath(), 1, progress, alerts, false), MaintenanceResult::Done);
+    EXPECT_EQ(cleanupDatabase(files.mainPath(), Today, progress, alerts, false), MaintenanceResult::Done);
+    EXPECT_EQ(files.mainBytes().size(), 0);
+    EXPECT_TRUE(onlyTheMainFileIsLeft(files));
+}
+
+} // namespace
+} // namespace kardeno
