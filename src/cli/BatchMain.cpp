@@ -1,24 +1,194 @@
+// The batch commands of kardeno: "kardeno COMMAND [options]" runs one job without windows.
+//
+// How to add a command:
+//   1. Write src/cli/<Name>Command.cpp with a function
+//          int run<Name>Command(kardeno::BatchContext& batch)
+//      in namespace kardeno (include "cli/BatchContext.h"). It takes its own options from batch.arguments
+//      (takeFlag, takeValue), returns batch.usageError(batch.arguments.usageProblem()) when something is left
+//      over, works with batch.app (configuration read, --db applied), writes results to batch.out and German
+//      messages to batch.err (batch.message), and returns ExitOk, ExitError or ExitUsage. A FileError thrown
+//      inside is reported here as message 0 with exit status 1.
+//   2. Add the source file to src/cli/CMakeLists.txt.
+//   3. Add ONE line to KARDENO_BATCH_COMMANDS below: name, function, usage line.
+// The shared options --db FILE and --program-dir DIR are handled here before the command runs.
+
 #include "cli/BatchMain.h"
 
-#include <QGuiApplication>
+#include "cli/BatchContext.h"
+#include "db/AddressDatabase.h"
+#include "platform/CodePage.h"
+#include "platform/FileError.h"
+#include "settings/ConfigFile.h"
 
-#include <cstdio>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QStandardPaths>
+
 #include <cstring>
+
+#define KARDENO_BATCH_COMMANDS(X)                                                                                     \
+    X("list", runListCommand, "kardeno list [--db DATEI] [--all] [--format tsv|csv|json]")                            \
+    X("help", runHelpCommand, "kardeno help")
 
 namespace kardeno {
 
+#define KARDENO_DECLARE_BATCH_COMMAND(name, function, usage) int function(BatchContext& batch);
+KARDENO_BATCH_COMMANDS(KARDENO_DECLARE_BATCH_COMMAND)
+
+namespace {
+
+struct BatchCommand {
+    const char* name;
+    int (*run)(BatchContext&);
+    const char* usage;
+};
+
+#define KARDENO_BATCH_TABLE_ENTRY(name, function, usage) {name, &function, usage},
+const BatchCommand Commands[] = {KARDENO_BATCH_COMMANDS(KARDENO_BATCH_TABLE_ENTRY)};
+
+const BatchCommand* findCommand(const QString& name)
+{
+    for (const BatchCommand& command : Commands) {
+        if (name == QLatin1String(command.name))
+            return &command;
+    }
+    return nullptr;
+}
+
+QString helpText()
+{
+    QString text = QStringLiteral("Aufruf: kardeno BEFEHL [Optionen]\n"
+                                  "Ohne Befehl startet das Adressenprogramm mit seinen Fenstern.\n\n"
+                                  "Befehle:\n");
+    for (const BatchCommand& command : Commands)
+        text += QStringLiteral("  %1\n").arg(QString::fromUtf8(command.usage));
+    text += QStringLiteral("\nGemeinsame Optionen:\n"
+                           "  --db DATEI           die Adressendatei (sonst die der Konfiguration)\n"
+                           "  --program-dir VERZ   wo Formulare und ZEKKarde.CFG liegen (sonst das Programmverzeichnis)\n\n"
+                           "Rückgabewert: 0 erfolgreich, 1 Fehler (Meldung auf stderr), 2 falscher Aufruf.\n");
+    return text;
+}
+
+QString defaultProgramDir()
+{
+    const QString dir = QCoreApplication::applicationDirPath();
+    return dir.isEmpty() ? QDir::currentPath() : dir;
+}
+
+// The state a batch command starts from: paths, defaults, the configuration (read, never rewritten), the
+// database named by --db or the configuration, else "Standart.ADR" in the program directory.
+void prepareContext(BatchContext& batch, const QString& programDir, const std::optional<QString>& database)
+{
+    AppState& state = batch.app.state;
+    state.programDir = QDir::cleanPath(QDir(programDir).absolutePath());
+    state.windowsDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    state.tempDir = QDir::tempPath();
+    state.appointmentPath = QDir(state.programDir).filePath(QStringLiteral("Termine.ADT"));
+    batch.app.settings = AppSettings::defaults(state.programDir, batch.app.clock->dateText());
+
+    const QString configPath = findConfigFile(state);
+    state.noConfigFound = configPath.isEmpty();
+    if (!configPath.isEmpty()) {
+        QFile file(configPath);
+        const bool read = file.open(QIODevice::ReadOnly) &&
+                          readConfig(file.readAll(), batch.app.settings, state) != ConfigReadOutcome::Damaged;
+        if (!read)
+            batch.message(QStringLiteral("Die ZEK-Konfigdatei ist fehlerhaft (%1); es gelten die Grundeinstellungen.")
+                              .arg(configPath));
+    }
+    if (database) {
+        state.databasePath = QFileInfo(*database).absoluteFilePath();
+    } else if (state.databasePath.trimmed().isEmpty()) {
+        state.databasePath = QDir(state.programDir).filePath(QStringLiteral("Standart.ADR"));
+    } else {
+        return; // the configuration's own three file names
+    }
+    const CompanionPaths companions = deriveCompanionPaths(state.databasePath);
+    state.specialPath = companions.special;
+    state.multimediaPath = companions.multimedia;
+}
+
+} // namespace
+
+int runHelpCommand(BatchContext& batch)
+{
+    const QString problem = batch.arguments.usageProblem();
+    if (!problem.isEmpty())
+        return batch.usageError(problem);
+    batch.out.write(helpText().toUtf8());
+    return ExitOk;
+}
+
 bool isBatchCommand(const char* name)
 {
-    (void)name;
-    return false;
+    if (!name || !*name)
+        return false;
+    if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0)
+        return true;
+    return name[0] != '-';
+}
+
+int runBatchCommand(const QStringList& arguments, QIODevice& out, QIODevice& err)
+{
+    QString name = arguments.value(0);
+    if (name == QLatin1String("--help") || name == QLatin1String("-h"))
+        name = QStringLiteral("help");
+    const BatchCommand* command = findCommand(name);
+    if (!command) {
+        err.write(QStringLiteral("Unbekannter Befehl: %1\n\n").arg(name).toUtf8());
+        err.write(helpText().toUtf8());
+        return ExitUsage;
+    }
+
+    BatchArguments options(arguments.mid(1));
+    BatchAlerts alerts(err);
+    BatchContext batch(options, out, err);
+    batch.usage = QString::fromUtf8(command->usage);
+    batch.app.alerts = &alerts;
+    batch.app.clock = &SystemClock::instance();
+
+    const std::optional<QString> programDir = options.takeValue(QStringLiteral("--program-dir"));
+    const std::optional<QString> database = options.takeValue(QStringLiteral("--db"));
+    if (database && database->trimmed().isEmpty())
+        return batch.usageError(QStringLiteral("Bei --db fehlt der Dateiname."));
+    if (programDir && !QFileInfo(*programDir).isDir()) {
+        batch.message(QStringLiteral("Das Programmverzeichnis %1 gibt es nicht.").arg(*programDir));
+        return ExitError;
+    }
+    try {
+        prepareContext(batch, programDir.value_or(defaultProgramDir()), database);
+        return command->run(batch);
+    } catch (const FileError& error) {
+        MessageDetail detail;
+        detail.errorCode = error.code();
+        detail.errorText = error.description();
+        detail.openingDatabaseFile = batch.app.state.openingDatabaseFile;
+        showMessage(alerts, 0, 0, detail);
+        return ExitError;
+    } catch (const std::exception& error) {
+        batch.message(QStringLiteral("Fehler: %1").arg(QString::fromLocal8Bit(error.what())));
+        return ExitError;
+    }
 }
 
 int runBatch(int argc, char** argv)
 {
-    (void)argc;
-    (void)argv;
-    std::fputs("Unbekannter Befehl\n", stderr);
-    return 2;
+    // Batch mode needs no display: fonts and painting work on the offscreen platform.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+
+    QFile out;
+    QFile err;
+    if (!out.open(stdout, QIODevice::WriteOnly) || !err.open(stderr, QIODevice::WriteOnly))
+        return ExitError;
+    const int status = runBatchCommand(arguments, out, err);
+    out.flush();
+    err.flush();
+    return status;
 }
 
 } // namespace kardeno

@@ -183,6 +183,15 @@ bool AddressDatabase::peekAddress(std::int32_t index, AddressRecord& out)
     return true;
 }
 
+int AddressDatabase::readAddressBlock(std::int32_t first, int count, QByteArray& out)
+{
+    RecordFile& file = mainFile();
+    if (count <= 0)
+        return 0;
+    out.resize(qsizetype(count) * AddressRecord::Size);
+    return file.read(first, out.data(), count);
+}
+
 bool AddressDatabase::isAlmostEmpty() const
 {
     for (auto field : {AddressRecord::Firma, AddressRecord::Name, AddressRecord::Vorname, AddressRecord::Strasse}) {

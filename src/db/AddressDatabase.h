@@ -55,6 +55,9 @@ public:
     std::int32_t findFreeAddress();        // also sets currentRecord; leaves the buffers alone
     // Reads record index into a record of the caller's, leaving the buffers alone; false past the end.
     bool peekAddress(std::int32_t index, AddressRecord& out);
+    // Reads up to count consecutive records from first into out (resized to count * 542 bytes) with one read,
+    // leaving the buffers alone; returns how many records were read completely.
+    int readAddressBlock(std::int32_t first, int count, QByteArray& out);
 
     // Optional records.
     void clearSpecial(std::int32_t owner);

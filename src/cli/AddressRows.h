@@ -1,0 +1,42 @@
+#pragma once
+
+#include "db/AddressRecord.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+namespace kardeno {
+
+// Machine-readable address rows, as "kardeno list" writes them: the record index, then the address fields with
+// surrounding blanks removed, in UTF-8; a tab or line break inside a value becomes one blank.
+enum class RowFormat { Tsv, Csv, Json };
+
+std::optional<RowFormat> parseRowFormat(const QString& name); // "tsv", "csv", "json"
+const QStringList& addressColumnNames(); // index Kundennummer Anrede ... Zusatz5 Modem
+QStringList addressRowValues(std::int32_t index, const AddressRecord& record); // without the index
+QString cleanRowValue(const QByteArray& ansiField);
+
+// Writes a header (TSV, CSV) or the opening bracket (JSON), one row per call, and the end.
+class AddressRowWriter {
+public:
+    AddressRowWriter(QIODevice& out, RowFormat format) : m_out(out), m_format(format) {}
+    void begin();
+    void row(std::int32_t index, const AddressRecord& record);
+    void end();
+
+private:
+    void writeLine(const QStringList& values);
+    void flushIfFull();
+
+    QIODevice& m_out;
+    RowFormat m_format;
+    QByteArray m_pending;
+    bool m_firstRow = true;
+};
+
+} // namespace kardeno
