@@ -1,0 +1,301 @@
+#include "addresswin/AddressFormLayout.h"
+
+#include "platform/CodePage.h"
+
+#include <algorithm>
+
+namespace kardeno {
+
+namespace {
+using F = AddressRecord::Field;
+} // namespace
+
+const std::array<FormSlot, FormSlotCount>& formSlots()
+{
+    static const std::array<FormSlot, FormSlotCount> table{{
+        {F::Kundennummer, 10, 3, 12},
+        {std::nullopt, 0, 0, 1},
+        {F::Kennung, 58, 3, 12},
+        {F::Anrede, 10, 4, 12},
+        {F::Firma, 10, 5, 60},
+        {F::Name, 10, 6, 60},
+        {F::Vorname, 10, 7, 25},
+        {F::Strasse, 10, 8, 60},
+        {F::Plz, 10, 10, 9},
+        {F::Ort, 30, 10, 40},
+        {F::Telefon, 10, 12, 20},
+        {F::Telefax, 45, 12, 20},
+        {F::Bemerkung1, 15, 14, 50},
+        {F::Bemerkung2, 15, 15, 50},
+        {F::Kontakt, 10, 17, 15},
+        {F::Zusatz5, 50, 17, 15},
+    }};
+    return table;
+}
+
+const std::vector<FormLabel>& formLabels()
+{
+    static const std::vector<FormLabel> labels{
+        {"Nummer", 2, 3},   {"Kennung", 50, 3},      {"Anrede", 2, 4},        {"Firma", 2, 5},
+        {"Name", 2, 6},     {"Vorname", 2, 7},       {"Straße", 2, 8},        {"PLZ", 2, 10},
+        {"Ort", 26, 10},    {"Telefon", 2, 12},      {"Telefax", 37, 12},     {"1.Bemerkung", 2, 14},
+        {"2.Bemerkung", 2, 15}, {"Kontakt", 2, 17},
+    };
+    return labels;
+}
+
+const std::vector<FormControl>& formControls()
+{
+    using C = FormControl;
+    const GridLength toolY{0.5, 0};
+    const GridLength icon{0, 32};
+    static const std::vector<FormControl> controls{
+        C{ControlId::Help, {0, 32}, toolY, icon, icon, nullptr},
+        C{ControlId::First, {0, 96}, toolY, icon, icon, nullptr},
+        C{ControlId::TenBack, {0, 128}, toolY, icon, icon, nullptr},
+        C{ControlId::Previous, {0, 160}, toolY, icon, icon, nullptr},
+        C{ControlId::Next, {0, 224}, toolY, icon, icon, nullptr},
+        C{ControlId::TenForward, {0, 256}, toolY, icon, icon, nullptr},
+        C{ControlId::Last, {0, 288}, toolY, icon, icon, nullptr},
+        C{ControlId::Search, {0, 352}, toolY, icon, icon, "SUCH"},
+        C{ControlId::Picture, {0, 384}, toolY, icon, icon, "AUGE"},
+        C{ControlId::Sound, {0, 416}, toolY, icon, icon, "OHR"},
+        C{ControlId::Copy, {0, 480}, toolY, icon, icon, "KOPIE"},
+        C{ControlId::Clean, {0, 512}, toolY, icon, icon, "LEER"},
+        C{ControlId::Delete, {0, 544}, toolY, icon, icon, "PAPIE"},
+        C{ControlId::Multimedia, {27, 0}, {3, 0}, {20, 0}, {1.3, 0}, nullptr},
+        C{ControlId::Herrn, {2, 0}, {19, 0}, {7, 0}, {1.3, 0}, nullptr},
+        C{0x72, {9, 0}, {19, 0}, {6, 0}, {1.3, 0}, nullptr},
+        C{ControlId::Firma, {15, 0}, {19, 0}, {7, 0}, {1.3, 0}, nullptr},
+        C{ControlId::Kennung1, {33, 0}, {19, 0}, {12, 0}, {1.3, 0}, nullptr},
+        C{0x6f, {45, 0}, {19, 0}, {12, 0}, {1.3, 0}, nullptr},
+        C{ControlId::Kennung3, {57, 0}, {19, 0}, {12, 0}, {1.3, 0}, nullptr},
+        C{ControlId::Special, {2, 0}, {21.5, 0}, {13, 0}, {2, 0}, nullptr},
+        C{ControlId::MainAction, {25, 0}, {21.5, 0}, {20, 0}, {2, 0}, nullptr},
+        C{ControlId::Cancel, {55, 0}, {21.5, 0}, {13, 0}, {2, 0}, nullptr},
+    };
+    return controls;
+}
+
+QRect controlRect(const FormControl& control, const GridMetrics& grid)
+{
+    const int x = grid.x(control.x.units) + control.x.pixels;
+    const int y = grid.y(control.y.units) + control.y.pixels;
+    const int w = grid.x(control.width.units) + control.width.pixels;
+    const int h = grid.y(control.height.units) + control.height.pixels;
+    return QRect(x, y, w, h);
+}
+
+QByteArray mainActionCaption(AddressWindowMode mode)
+{
+    switch (mode) {
+    case AddressWindowMode::Edit:
+        return toAnsi(QStringLiteral("Ü&bernehmen"));
+    case AddressWindowMode::Print:
+    case AddressWindowMode::LabelPrint:
+        return "&Drucken";
+    case AddressWindowMode::Select:
+        return "Aus&wahl";
+    case AddressWindowMode::Export:
+        return "E&xportieren";
+    }
+    return {};
+}
+
+QByteArray controlCaption(int id, AddressWindowMode mode, const AppSettings& settings)
+{
+    switch (id) {
+    case ControlId::Help:
+        return "?";
+    case ControlId::First:
+        return "|<<";
+    case ControlId::TenBack:
+        return "<<";
+    case ControlId::Previous:
+        return "<";
+    case ControlId::Next:
+        return ">";
+    case ControlId::TenForward:
+        return ">>";
+    case ControlId::Last:
+        return ">>|";
+    case ControlId::Multimedia:
+        return "&Multimediafestlegung";
+    case ControlId::Herrn:
+        return "&Herrn";
+    case 0x72:
+        return "&Frau";
+    case ControlId::Firma:
+        return "Fi&rma";
+    case ControlId::Kennung1:
+    case 0x6f:
+    case ControlId::Kennung3:
+        return settings.settingTexts[2 + id - ControlId::Kennung1];
+    case ControlId::Special:
+        return " &Spezial ";
+    case ControlId::MainAction:
+        return mainActionCaption(mode);
+    case ControlId::Cancel:
+        return " &Abbruch ";
+    default:
+        return {};
+    }
+}
+
+QByteArray withoutAmpersands(QByteArray caption)
+{
+    caption.replace('&', QByteArray());
+    return caption;
+}
+
+namespace {
+char upperLetter(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE))
+        return static_cast<char>(u & ~0x20);
+    return c;
+}
+} // namespace
+
+std::optional<int> controlForMnemonic(char letter, AddressWindowMode mode, const AppSettings& settings)
+{
+    const char wanted = upperLetter(letter);
+    std::vector<int> ids;
+    for (const FormControl& control : formControls())
+        ids.push_back(control.id);
+    std::sort(ids.begin(), ids.end());
+    for (int id : ids) {
+        if (id > ControlId::MaxMnemonicId)
+            break;
+        const QByteArray caption = controlCaption(id, mode, settings);
+        for (int i = 0; i + 1 < caption.size(); ++i) {
+            if (caption[i] == '&' && upperLetter(caption[i + 1]) == wanted)
+                return id;
+        }
+    }
+    return std::nullopt;
+}
+
+const QStringList& addressMenu()
+{
+    static const QStringList menu{
+        QStringLiteral("P&osition"),
+        QStringLiteral("&Suchen"),
+        QStringLiteral("-"),
+        QStringLiteral("&Vorwärts"),
+        QStringLiteral("&Rückwärts"),
+        QStringLiteral("-"),
+        QStringLiteral("&erster Datensatz"),
+        QStringLiteral("&letzter Datensatz"),
+        QString(),
+        QStringLiteral("Bearbei&ten"),
+        QStringLiteral("&Übernehmen"),
+        QStringLiteral("-"),
+        QStringLiteral("&Abbruch"),
+        QStringLiteral("-"),
+        QStringLiteral("&Kopieren"),
+        QStringLiteral("-"),
+        QStringLiteral("&Säubern"),
+        QStringLiteral("-"),
+        QStringLiteral("-"),
+        QStringLiteral("&Löschen"),
+        QString(),
+        QStringLiteral("H&ilfe"),
+        QStringLiteral("&Hilfe"),
+        QStringLiteral("-"),
+        QStringLiteral("&Hilfe zu Hilfe"),
+        QString(),
+        QStringLiteral("Werk&zeuge"),
+        QStringLiteral("&Paketaufkleber drucken..."),
+        QStringLiteral("Paket&karte drucken..."),
+        QStringLiteral("-"),
+        QStringLiteral("A&4-Brief..."),
+        QStringLiteral("A&5-Brief..."),
+        QStringLiteral("&DL-Brief..."),
+        QStringLiteral("-"),
+        QStringLiteral("&eigenes Formular..."),
+        QString(),
+    };
+    return menu;
+}
+
+std::optional<int> controlForMenuItem(int index)
+{
+    switch (index) {
+    case 1:
+        return ControlId::Search;
+    case 3:
+        return ControlId::Next;
+    case 4:
+        return ControlId::Previous;
+    case 6:
+        return ControlId::First;
+    case 7:
+        return ControlId::Last;
+    case 10:
+        return ControlId::MainAction;
+    case 12:
+        return ControlId::Cancel;
+    case 14:
+        return ControlId::Copy;
+    case 16:
+        return ControlId::Clean;
+    case 19:
+        return ControlId::Delete;
+    case 22:
+        return ControlId::Help;
+    default:
+        return std::nullopt;
+    }
+}
+
+FormGeometry formGeometry(const GridMetrics& grid)
+{
+    FormGeometry g;
+    g.window = QRect(grid.cw, grid.y(2.5), std::max(grid.x(74), 615), grid.y(27.3));
+    g.toolStrip = QRect(QPoint(grid.x(1.2), grid.y(0.2)), QPoint(std::max(grid.x(70), 585), grid.y(0.2) + 39));
+    g.buttonPanel = QRect(QPoint(grid.x(1.2), grid.y(18.65)), QPoint(grid.x(70), grid.y(23.75)));
+    g.buttonBevel = grid.lh / 3;
+    g.switchStrip = QRect(QPoint(grid.x(1.5), grid.y(18.8)), QPoint(grid.x(69.5), grid.y(20.5)));
+    return g;
+}
+
+void FieldRegistry::add(double column, double row, int width, int lines, const GridMetrics& grid)
+{
+    for (int i = 0; i < lines && size() < Capacity; ++i) {
+        const int left = grid.x(column) - 1;
+        const int top = grid.y(row + i) - 1;
+        const int right = grid.x(column + width);
+        const int bottom = grid.y(row + i + 1);
+        m_rects.push_back(QRect(QPoint(left, top), QPoint(right, bottom)));
+    }
+}
+
+int FieldRegistry::hit(int x, int y) const
+{
+    for (int i = 0; i < size(); ++i) {
+        const QRect& r = m_rects[i];
+        if (r.left() < x && x < r.right() && r.top() < y && y < r.bottom())
+            return i;
+    }
+    return -1;
+}
+
+FieldRegistry addressFormRegistry(const GridMetrics& grid)
+{
+    FieldRegistry registry;
+    for (const FormSlot& slot : formSlots()) {
+        if (slot.field)
+            registry.add(slot.column, slot.row, slot.maxChars, 1, grid);
+    }
+    return registry;
+}
+
+int slotForRegistryNumber(int number)
+{
+    // Every slot but slot 1 draws one field line.
+    return number >= 1 ? number + 1 : number;
+}
+
+} // namespace kardeno

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "addresswin/AddressWindowMode.h"
+#include "db/AddressRecord.h"
+#include "settings/AppSettings.h"
+
+#include <QByteArray>
+#include <QRect>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace kardeno {
+
+// The address form on its character grid: column c, row r lies at pixel (c * cw, r * lh), where cw is the
+// average character width and lh the line height of the fixed-pitch font. Fractions are truncated.
+struct GridMetrics {
+    int cw = 8;
+    int lh = 16;
+
+    int x(double column) const { return static_cast<int>(column * cw); }
+    int y(double row) const { return static_cast<int>(row * lh); }
+};
+
+// The 16 input slots in input order. Slot 1 has no field and is never entered.
+struct FormSlot {
+    std::optional<AddressRecord::Field> field;
+    int column;
+    int row;
+    int maxChars;
+};
+constexpr int FormSlotCount = 16;
+constexpr int KundennummerSlot = 0;
+constexpr int KennungSlot = 2;
+constexpr int AnredeSlot = 3;
+constexpr int FirmaSlot = 4;
+constexpr int KontaktSlot = 14;
+const std::array<FormSlot, FormSlotCount>& formSlots();
+
+// The maximum input lengths of the slots in screen order.
+constexpr std::array<int, FormSlotCount> AddressFieldWidths{12, 1, 12, 12, 60, 60, 25, 60, 9, 40, 20, 20, 50, 50, 15, 15};
+
+struct FormLabel {
+    const char* text; // UTF-8
+    int column;
+    int row;
+};
+// The fixed labels; the caption of the fifth additional field is a setting and stands at ZusatzLabelColumn/Row.
+const std::vector<FormLabel>& formLabels();
+constexpr int ZusatzLabelColumn = 32;
+constexpr int ZusatzLabelRow = 17;
+constexpr int ZusatzCaptionSetting = 5;
+
+// Controls of the window.
+namespace ControlId {
+constexpr int First = 0x5a;
+constexpr int TenBack = 0x5b;
+constexpr int Previous = 0x5c;
+constexpr int Next = 0x5d;
+constexpr int TenForward = 0x5e;
+constexpr int Last = 0x5f;
+constexpr int Search = 0x64;
+constexpr int Help = 0x65;
+constexpr int Clean = 0x66;
+constexpr int Sound = 0x67;
+constexpr int MainAction = 0x68;
+constexpr int Cancel = 0x69;
+constexpr int Picture = 0x6a;
+constexpr int Copy = 0x6b;
+constexpr int Delete = 0x6c;
+constexpr int Special = 0x6d;
+constexpr int Kennung1 = 0x6e;
+constexpr int Kennung3 = 0x70;
+constexpr int Herrn = 0x71;
+constexpr int Firma = 0x73;
+constexpr int Multimedia = 0x96;
+constexpr int MaxMnemonicId = 170;
+} // namespace ControlId
+
+// A length in the window: so many character widths (or line heights) plus so many pixels.
+struct GridLength {
+    double units = 0;
+    int pixels = 0;
+};
+
+struct FormControl {
+    int id;
+    GridLength x, y, width, height;
+    const char* bitmap; // tool icon resource name, or nullptr for a text button
+};
+const std::vector<FormControl>& formControls();
+QRect controlRect(const FormControl& control, const GridMetrics& grid);
+
+// The captions of the controls: fixed texts, the three Kennung switches from the settings and the main button
+// by mode. Windows-1252 bytes; "&" marks the access key.
+QByteArray controlCaption(int id, AddressWindowMode mode, const AppSettings& settings);
+QByteArray mainActionCaption(AddressWindowMode mode);
+QByteArray withoutAmpersands(QByteArray caption);
+// The first control (ids ascending) whose caption holds "&" followed by the letter, compared in upper case.
+std::optional<int> controlForMnemonic(char letter, AddressWindowMode mode, const AppSettings& settings);
+
+// The window menu: titles, items, "-" separators and "" group ends; an item's index is its command number.
+const QStringList& addressMenu();
+// The control a menu item stands for, if any.
+std::optional<int> controlForMenuItem(int index);
+namespace MenuItem {
+constexpr int HelpOnHelp = 24;
+constexpr int ParcelLabel = 27;
+constexpr int ParcelCard = 28;
+constexpr int LetterA4 = 30;
+constexpr int LetterA5 = 31;
+constexpr int LetterDl = 32;
+constexpr int OwnForm = 34;
+} // namespace MenuItem
+
+// Window and panel geometry in pixels.
+struct FormGeometry {
+    QRect window;     // client size, at (cw, 2.5 lh) on the screen
+    QRect toolStrip;
+    QRect buttonPanel;
+    int buttonBevel;
+    QRect switchStrip;
+};
+FormGeometry formGeometry(const GridMetrics& grid);
+
+// The registry of input fields that a click is tested against: one rectangle per field line, numbered in
+// drawing order, at most 31.
+class FieldRegistry {
+public:
+    static constexpr int Capacity = 31;
+    void reset() { m_rects.clear(); }
+    void add(double column, double row, int width, int lines, const GridMetrics& grid);
+    int size() const { return static_cast<int>(m_rects.size()); }
+    const QRect& rect(int number) const { return m_rects[number]; }
+    // The first field that holds the point strictly inside, or -1.
+    int hit(int x, int y) const;
+
+private:
+    std::vector<QRect> m_rects; // left, top, right and bottom exactly as registered
+
+};
+
+// The registry of the address form: its fields in slot order (slot 1 draws nothing).
+FieldRegistry addressFormRegistry(const GridMetrics& grid);
+// The slot that a registry number of the address form belongs to.
+int slotForRegistryNumber(int number);
+
+} // namespace kardeno

@@ -1,0 +1,537 @@
+#include "addresswin/AddressWindowController.h"
+
+#include "addresswin/AddressPrintHooks.h"
+#include "addresswin/AddressWindowServices.h"
+#include "db/AddressDatabase.h"
+#include "db/QueryByExample.h"
+#include "db/SearchScan.h"
+#include "db/SimilarAddressCheck.h"
+#include "platform/CodePage.h"
+#include "platform/Text.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kardeno {
+
+namespace {
+constexpr int MessageDelete = 10;
+constexpr int MessageClean = 17;
+constexpr int MessageCopy = 34;
+constexpr int MessageNotStored = 39;
+constexpr int ButtonsCancel = 0;
+constexpr int ButtonsYesNo = 2;
+constexpr int AnswerYes = 1;
+} // namespace
+
+AddressWindowController::AddressWindowController(AddressDatabase& db, AddressWindowServices& services,
+                                                 Options options, AddressPrintHooks* hooks)
+    : m_db(db), m_services(services), m_hooks(hooks), m_options(std::move(options))
+{
+    m_db.openMainFile();
+    m_db.openMultimediaFile();
+    m_services.setBusy(true);
+    m_currentIndex = m_db.findFreeAddress();
+    m_services.setBusy(false);
+    const bool choosesStart = m_options.mode == AddressWindowMode::Edit || m_options.mode == AddressWindowMode::Select;
+    if (choosesStart && m_options.callerArg >= 0)
+        m_currentIndex = m_options.callerArg;
+    startTurn();
+}
+
+void AddressWindowController::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_db.close();
+}
+
+QString AddressWindowController::caption() const
+{
+    return m_options.title + QStringLiteral(" [") + QString::number(m_currentIndex) + QStringLiteral(". Datensatz]");
+}
+
+QByteArray AddressWindowController::slotText(int slot) const
+{
+    if (slot == m_slot)
+        return m_input.text();
+    const FormSlot& s = formSlots()[slot];
+    if (!s.field)
+        return {};
+    return rTrim(m_db.address.field(*s.field).left(s.maxChars));
+}
+
+QByteArray AddressWindowController::controlText(int controlId) const
+{
+    return controlCaption(controlId, m_options.mode, m_db.context().settings);
+}
+
+QByteArray AddressWindowController::zusatzCaption() const
+{
+    return m_db.context().settings.settingTexts[ZusatzCaptionSetting];
+}
+
+bool AddressWindowController::slotEnterable(int slot) const
+{
+    if (!formSlots()[slot].field)
+        return false;
+    if (slot != FirmaSlot)
+        return true;
+    const QByteArray anrede = upperAnsi(m_db.address.field(AddressRecord::Anrede).trimmed());
+    return anrede != "FRAU" && !anrede.contains("HERR");
+}
+
+// One turn of the window's loop: show the record (read it again when needed) and start at the first field.
+void AddressWindowController::startTurn()
+{
+    if (!m_loaded) {
+        m_db.readAddress(m_currentIndex);
+        m_loaded = true;
+    }
+    const double count = m_db.recordCount();
+    const double position = std::min(std::max(1000.0 * m_currentIndex / (count + 0.0001), 0.0), 1000.0);
+    m_scrollPosition = static_cast<int>(std::floor(position));
+    enterSlot(KundennummerSlot);
+}
+
+void AddressWindowController::enterSlot(int slot)
+{
+    m_slot = slot;
+    const FormSlot& s = formSlots()[slot];
+    m_input.begin(rTrim(m_db.address.field(*s.field)), s.maxChars);
+    storeField();
+}
+
+// The record buffer follows the field as the user types; nothing reaches the file before a store.
+void AddressWindowController::storeField()
+{
+    m_db.address.setField(*formSlots()[m_slot].field, m_input.text());
+}
+
+int AddressWindowController::stepSlot(int slot, int direction) const
+{
+    do {
+        slot = (slot + direction + FormSlotCount) % FormSlotCount;
+    } while (!slotEnterable(slot));
+    return slot;
+}
+
+void AddressWindowController::keyPressed(const KeyPress& press)
+{
+    if (m_closeRequested)
+        return;
+    if (press.modifiers & Qt::AltModifier) {
+        if (press.autoRepeat || press.key < 0x20 || press.key > 0xff)
+            return;
+        const QByteArray letter = toAnsi(QString(QChar(press.key)));
+        if (const auto id = controlForMnemonic(letter.at(0), m_options.mode, m_db.context().settings))
+            fieldEnded({FormEvent::Control, *id});
+        return;
+    }
+    const FieldInput::Result result = m_input.key(press);
+    storeField();
+    if (result.beep)
+        m_services.beep();
+    if (result.event)
+        fieldEnded(*result.event);
+}
+
+void AddressWindowController::controlPressed(int id)
+{
+    if (!m_closeRequested)
+        fieldEnded({FormEvent::Control, id});
+}
+
+void AddressWindowController::menuChosen(int index)
+{
+    if (!m_closeRequested)
+        fieldEnded({FormEvent::Menu, index});
+}
+
+void AddressWindowController::fieldClicked(int registryNumber)
+{
+    if (!m_closeRequested)
+        fieldEnded({FormEvent::FieldClick, registryNumber});
+}
+
+void AddressWindowController::caretClicked(int column)
+{
+    m_input.placeCaret(column);
+}
+
+void AddressWindowController::thumbMoved(int position)
+{
+    if (!m_closeRequested)
+        fieldEnded({FormEvent::ThumbMoved, position});
+}
+
+void AddressWindowController::otherScrollEvent(int code)
+{
+    if (!m_closeRequested)
+        fieldEnded({code, 0});
+}
+
+void AddressWindowController::closeBoxPressed()
+{
+    if (!m_closeRequested)
+        fieldEnded({FormEvent::Escape, 0});
+}
+
+void AddressWindowController::redrawRequested()
+{
+    if (!m_closeRequested)
+        fieldEnded({FormEvent::Redraw, 0});
+}
+
+// What happens after the input of a field ended: move to another field, or end the field loop and carry out
+// the event.
+void AddressWindowController::fieldEnded(const FormEvent& event)
+{
+    switch (event.code) {
+    case FormEvent::Enter:
+    case FormEvent::Down:
+        enterSlot(stepSlot(m_slot, +1));
+        return;
+    case FormEvent::Up:
+        enterSlot(stepSlot(m_slot, -1));
+        return;
+    case FormEvent::PageUp:
+        enterSlot(KundennummerSlot);
+        return;
+    case FormEvent::PageDown:
+        enterSlot(KontaktSlot);
+        return;
+    case FormEvent::Redraw:
+        return;
+    case FormEvent::FieldClick: {
+        const int slot = slotForRegistryNumber(event.id);
+        if (slot >= 0 && slot < FormSlotCount)
+            enterSlot(slotEnterable(slot) ? slot : stepSlot(slot, +1));
+        return;
+    }
+    case FormEvent::Control:
+    case FormEvent::Menu:
+        if (event.id >= ControlId::Kennung1 && event.id <= ControlId::Kennung3) {
+            m_db.address.setField(AddressRecord::Kennung, withoutAmpersands(controlText(event.id)));
+            enterSlot(AnredeSlot);
+            return;
+        }
+        if (event.id >= ControlId::Herrn && event.id <= ControlId::Firma) {
+            m_db.address.setField(AddressRecord::Anrede, withoutAmpersands(controlText(event.id)));
+            enterSlot(slotEnterable(FirmaSlot) ? FirmaSlot : stepSlot(FirmaSlot, +1));
+            return;
+        }
+        if (event.id >= 0x74 && event.id <= 0x95) {
+            enterSlot(stepSlot(m_slot, +1));
+            return;
+        }
+        break;
+    default:
+        if (event.code != FormEvent::Escape && event.code >= 0)
+            return;
+        break;
+    }
+    dispatch(event);
+    if (!m_closeRequested)
+        startTurn();
+}
+
+void AddressWindowController::dispatch(const FormEvent& event)
+{
+    switch (event.code) {
+    case FormEvent::ThumbMoved:
+        navigate(static_cast<std::int32_t>(static_cast<qint64>(event.id) * m_db.recordCount() / 1000));
+        return;
+    case FormEvent::Escape:
+        if (m_options.mode == AddressWindowMode::Select)
+            m_selectedAddressIndex = -1;
+        m_closeRequested = true;
+        return;
+    case FormEvent::Control:
+        dispatchControl(event.id);
+        return;
+    case FormEvent::Menu:
+        dispatchMenu(event.id);
+        return;
+    default:
+        return;
+    }
+}
+
+void AddressWindowController::dispatchMenu(int index)
+{
+    if (const auto id = controlForMenuItem(index)) {
+        dispatchControl(*id);
+        return;
+    }
+    if (index == MenuItem::HelpOnHelp)
+        m_services.showHelpOnHelp();
+    else
+        printFromMenu(index);
+}
+
+void AddressWindowController::dispatchControl(int id)
+{
+    const std::int32_t count = m_db.recordCount();
+    switch (id) {
+    case ControlId::First:
+        navigate(0);
+        return;
+    case ControlId::Previous:
+        navigate(m_currentIndex >= 1 ? m_currentIndex - 1 : m_currentIndex);
+        return;
+    case ControlId::Next:
+        navigate(m_currentIndex < count ? m_currentIndex + 1 : m_currentIndex);
+        return;
+    case ControlId::Last:
+        navigate(std::max(count - 1, 0));
+        return;
+    case ControlId::TenBack:
+        navigate(std::max(m_currentIndex - 10, 0));
+        return;
+    case ControlId::TenForward:
+        navigate(std::min(m_currentIndex + 10, count));
+        return;
+    case ControlId::Search:
+        search();
+        return;
+    case ControlId::MainAction:
+        mainAction();
+        return;
+    case ControlId::Cancel:
+        m_selectedAddressIndex = -1;
+        m_closeRequested = true;
+        return;
+    case ControlId::Copy:
+        copyRecord();
+        return;
+    case ControlId::Clean:
+        cleanRecord();
+        return;
+    case ControlId::Delete:
+        deleteRecord();
+        return;
+    case ControlId::Help:
+        m_services.showHelp(QStringLiteral("Adressen-Formular"));
+        return;
+    case ControlId::Sound:
+        playSound();
+        return;
+    case ControlId::Picture:
+        showPicture();
+        return;
+    case ControlId::Special:
+        openSubWindow(true);
+        return;
+    case ControlId::Multimedia:
+        openSubWindow(false);
+        return;
+    default:
+        return;
+    }
+}
+
+void AddressWindowController::storeUnlessNewSlot()
+{
+    m_db.writeFailed = false;
+    if (!m_db.newSlot)
+        m_db.writeAddress(m_currentIndex);
+}
+
+void AddressWindowController::navigate(std::int32_t target)
+{
+    storeUnlessNewSlot();
+    if (m_db.writeFailed)
+        return; // message 2 was shown; the typed changes stay in the form
+    m_currentIndex = target;
+    reload();
+}
+
+int AddressWindowController::ask(int buttonSet, int message)
+{
+    return showMessage(*m_db.context().alerts, buttonSet, message);
+}
+
+QByteArray AddressWindowController::customerNumberOf(std::int32_t index) const
+{
+    return customerNumberText(index + m_db.context().settings.firstCustomerNumber);
+}
+
+void AddressWindowController::mainAction()
+{
+    switch (m_options.mode) {
+    case AddressWindowMode::Edit: {
+        const QString listPath = customerListPath(m_db.context().state);
+        if (similarAddressCheck(m_db, m_currentIndex, listPath, m_services) == 0) {
+            m_db.writeAddress(m_currentIndex);
+            if (m_db.writeFailed)
+                return; // the typed address stays in the form, so that nothing is lost
+            m_currentIndex = m_db.findFreeAddress();
+        }
+        reload();
+        return;
+    }
+    case AddressWindowMode::Select:
+        m_db.writeAddress(m_currentIndex);
+        if (!m_db.storeRefused && !m_db.writeFailed) {
+            m_selectedAddressIndex = m_currentIndex;
+            m_closeRequested = true;
+        }
+        return;
+    case AddressWindowMode::Print:
+        print(m_options.callerArg, m_options.formFile, false);
+        return;
+    case AddressWindowMode::LabelPrint:
+        print(m_options.callerArg, m_options.formFile, true);
+        return;
+    case AddressWindowMode::Export:
+        if (m_hooks)
+            m_hooks->writeExportList(m_db, m_currentIndex);
+        m_closeRequested = true;
+        return;
+    }
+}
+
+void AddressWindowController::print(int printerSlot, const QString& formFile, bool labelMode)
+{
+    if (!m_hooks || formFile.trimmed().isEmpty())
+        return;
+    m_hooks->printAddressRange(m_db, printerSlot, formFile, m_currentIndex, labelMode);
+    reload();
+}
+
+void AddressWindowController::printFromMenu(int index)
+{
+    const auto& texts = m_db.context().settings.settingTexts;
+    switch (index) {
+    case MenuItem::ParcelLabel:
+        print(2, fromAnsi(texts[15]), false);
+        return;
+    case MenuItem::ParcelCard:
+        print(3, fromAnsi(texts[19]), false);
+        return;
+    case MenuItem::LetterA4:
+        print(3, fromAnsi(texts[38]), false);
+        return;
+    case MenuItem::LetterA5:
+        print(3, fromAnsi(texts[39]), false);
+        return;
+    case MenuItem::LetterDl:
+        print(4, fromAnsi(texts[18]), false);
+        return;
+    case MenuItem::OwnForm:
+        if (m_hooks)
+            print(1, m_hooks->chooseFormFile(), false);
+        return;
+    default:
+        return;
+    }
+}
+
+void AddressWindowController::search()
+{
+    m_services.setBusy(true);
+    SearchScanResult result;
+    const QString listPath = customerListPath(m_db.context().state);
+    try {
+        result = runSearchScan(m_db, listPath);
+    } catch (...) {
+        m_services.setBusy(false);
+        throw;
+    }
+    m_services.setBusy(false);
+    if (result.hitCount == 0) {
+        m_services.beep();
+    } else if (result.hitCount == 1) {
+        m_currentIndex = result.firstHit;
+    } else {
+        std::int32_t picked = m_currentIndex;
+        if (m_services.chooseFromList(m_db, listPath, picked) && picked >= 0)
+            m_currentIndex = picked;
+    }
+    reload();
+}
+
+void AddressWindowController::copyRecord()
+{
+    m_db.openSpecialFile();
+    if (ask(ButtonsYesNo, MessageCopy) != AnswerYes)
+        return;
+    m_db.writeAddress(m_currentIndex);
+    if (m_db.storeRefused || m_db.writeFailed) {
+        if (m_db.storeRefused)
+            ask(ButtonsCancel, MessageNotStored);
+        return;
+    }
+    m_currentIndex = m_db.copyAddress(m_currentIndex);
+    reload();
+}
+
+void AddressWindowController::cleanRecord()
+{
+    if (ask(ButtonsYesNo, MessageClean) != AnswerYes)
+        return;
+    m_db.clearAddress();
+    m_db.address.setField(AddressRecord::Kundennummer, customerNumberOf(m_currentIndex));
+}
+
+void AddressWindowController::deleteRecord()
+{
+    if (ask(ButtonsYesNo, MessageDelete) != AnswerYes)
+        return;
+    if (m_currentIndex < m_db.recordCount())
+        m_db.deleteAddress(m_currentIndex);
+    m_currentIndex = m_db.findFreeAddress();
+    reload();
+}
+
+namespace {
+QString existingFile(const QByteArray& name)
+{
+    const QString path = fromAnsi(name.trimmed());
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return {};
+    return path;
+}
+} // namespace
+
+void AddressWindowController::playSound()
+{
+    m_db.readMultimedia(m_db.findMultimediaSlot(m_currentIndex));
+    const QString path = existingFile(m_db.multimedia.field(MultimediaRecord::Sound));
+    if (path.isEmpty())
+        return;
+    m_services.setBusy(true);
+    m_services.playSound(path);
+    m_services.setBusy(false);
+}
+
+void AddressWindowController::showPicture()
+{
+    m_db.readMultimedia(m_db.findMultimediaSlot(m_currentIndex));
+    const QString path = existingFile(m_db.multimedia.field(MultimediaRecord::Picture));
+    if (path.isEmpty())
+        return;
+    if (!m_services.showPicture(path))
+        m_services.beep();
+}
+
+void AddressWindowController::openSubWindow(bool special)
+{
+    m_db.writeAddress(m_currentIndex);
+    if (m_db.writeFailed)
+        return;
+    if (m_db.storeRefused) {
+        ask(ButtonsCancel, MessageNotStored);
+        return;
+    }
+    if (special)
+        m_services.openSpecialWindow(m_db, m_currentIndex);
+    else
+        m_services.openMultimediaWindow(m_db, m_currentIndex);
+}
+
+} // namespace kardeno

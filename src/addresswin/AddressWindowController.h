@@ -1,0 +1,111 @@
+#pragma once
+
+#include "addresswin/AddressFormLayout.h"
+#include "addresswin/AddressWindowMode.h"
+#include "addresswin/FieldInput.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+namespace kardeno {
+
+class AddressDatabase;
+class AddressPrintHooks;
+class AddressWindowServices;
+
+// The rules of the address window: which record is shown, which field takes the keys, what every button,
+// menu item and scroll event does, and what reaches the file. The window draws what this class holds and
+// forwards the user's acts to it. Database failures are thrown (FileError) to the caller.
+class AddressWindowController {
+public:
+    struct Options {
+        AddressWindowMode mode = AddressWindowMode::Edit;
+        QString title;
+        QString formFile;
+        std::int32_t callerArg = -1; // start record (Edit, Select; negative: a free slot) or printer slot
+    };
+
+    // Opens the database's main file and shows the start record.
+    AddressWindowController(AddressDatabase& db, AddressWindowServices& services, Options options,
+                            AddressPrintHooks* hooks = nullptr);
+
+    // The user's acts.
+    void keyPressed(const KeyPress& press);
+    void controlPressed(int id);
+    void menuChosen(int index);
+    void fieldClicked(int registryNumber);
+    void caretClicked(int column); // a click into the field being edited
+    void lineUp() { controlPressed(ControlId::Previous); }
+    void lineDown() { controlPressed(ControlId::Next); }
+    void pageUp() { controlPressed(ControlId::TenBack); }
+    void pageDown() { controlPressed(ControlId::TenForward); }
+    void thumbMoved(int position);   // 0..1000
+    void otherScrollEvent(int code); // negative event numbers; they end the field loop and do nothing
+    void closeBoxPressed();
+    void redrawRequested();
+    // Closes the files; the window is gone.
+    void finish();
+
+    // What the window shows.
+    QString caption() const;
+    int scrollPosition() const { return m_scrollPosition; }
+    int currentSlot() const { return m_slot; }
+    int caret() const { return m_input.caret(); }
+    QByteArray slotText(int slot) const; // the text in the frame of a slot (the edited text for the current one)
+    QByteArray controlText(int controlId) const;
+    QByteArray zusatzCaption() const;
+    bool closeRequested() const { return m_closeRequested; }
+    std::int32_t selectedAddressIndex() const { return m_selectedAddressIndex; }
+    std::int32_t currentIndex() const { return m_currentIndex; }
+    AddressWindowMode mode() const { return m_options.mode; }
+    const QString& title() const { return m_options.title; }
+    AddressDatabase& database() { return m_db; }
+
+    // Can the field loop stop at this slot? Slot 1 never; Firma only when the Anrede is not "Frau" and does
+    // not contain "Herr".
+    bool slotEnterable(int slot) const;
+
+private:
+    void startTurn();
+    void enterSlot(int slot);
+    void storeField();
+    int stepSlot(int slot, int direction) const;
+    void fieldEnded(const FormEvent& event);
+    void dispatch(const FormEvent& event);
+    void dispatchControl(int id);
+    void dispatchMenu(int index);
+    void navigate(std::int32_t target);
+    void storeUnlessNewSlot();
+    void reload() { m_loaded = false; }
+    void mainAction();
+    void search();
+    void copyRecord();
+    void cleanRecord();
+    void deleteRecord();
+    void playSound();
+    void showPicture();
+    void openSubWindow(bool special);
+    void print(int printerSlot, const QString& formFile, bool labelMode);
+    void printFromMenu(int index);
+    QByteArray customerNumberOf(std::int32_t index) const;
+    int ask(int buttonSet, int message);
+
+    AddressDatabase& m_db;
+    AddressWindowServices& m_services;
+    AddressPrintHooks* m_hooks;
+    Options m_options;
+
+    std::int32_t m_currentIndex = 0;
+    std::int32_t m_selectedAddressIndex = -1;
+    bool m_loaded = false;
+    bool m_closeRequested = false;
+    bool m_finished = false;
+    int m_scrollPosition = 0;
+
+    int m_slot = 0;
+    FieldInput m_input;
+};
+
+} // namespace kardeno

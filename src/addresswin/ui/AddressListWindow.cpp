@@ -1,0 +1,274 @@
+#include "addresswin/ui/AddressListWindow.h"
+
+#include "addresswin/ui/AddressEditCommand.h"
+#include "addresswin/ui/AddressListWindowView.h"
+#include "db/AddressDatabase.h"
+#include "db/SearchScan.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QGridLayout>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
+
+namespace kardeno {
+
+namespace {
+
+AddressListHelp g_help = nullptr;
+
+QString printListPath(const AppState& state)
+{
+    const QString dir = state.privateTempDir.isEmpty() ? state.tempDir : state.privateTempDir;
+    return dir + QStringLiteral("/DruckLst.TMP");
+}
+
+AddressListController::Scroll scrollOf(int sliderAction)
+{
+    switch (sliderAction) {
+    case QAbstractSlider::SliderSingleStepSub: return AddressListController::Scroll::LineBack;
+    case QAbstractSlider::SliderSingleStepAdd: return AddressListController::Scroll::LineForward;
+    case QAbstractSlider::SliderPageStepSub: return AddressListController::Scroll::PageBack;
+    case QAbstractSlider::SliderPageStepAdd: return AddressListController::Scroll::PageForward;
+    default: return AddressListController::Scroll::Thumb;
+    }
+}
+
+} // namespace
+
+void setAddressListHelp(AddressListHelp help)
+{
+    g_help = help;
+}
+
+AddressListWindow::AddressListWindow(AddressDatabase& db, std::vector<std::int32_t> listIndexes, QWidget* parent)
+    : QDialog(parent), m_db(db), m_controller(db, db.context().settings, std::move(listIndexes))
+{
+    setObjectName(QStringLiteral("addressListWindow"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_view = new AddressListView(*this, m_controller, this);
+    m_vertical = new QScrollBar(Qt::Vertical, this);
+    m_horizontal = new QScrollBar(Qt::Horizontal, this);
+    for (QScrollBar* bar : {m_vertical, m_horizontal}) {
+        bar->setRange(0, 1000);
+        bar->setSingleStep(1);
+        bar->setPageStep(10);
+        bar->setFocusPolicy(Qt::NoFocus);
+    }
+    m_vertical->setObjectName(QStringLiteral("verticalScroll"));
+    m_horizontal->setObjectName(QStringLiteral("horizontalScroll"));
+    layout->addWidget(m_view, 0, 0);
+    layout->addWidget(m_vertical, 0, 1);
+    layout->addWidget(m_horizontal, 1, 0);
+    buildMenu();
+
+    connect(m_vertical, &QScrollBar::actionTriggered, this, [this](int action) {
+        if (action == QAbstractSlider::SliderNoAction)
+            return;
+        const int position = m_vertical->sliderPosition();
+        guarded([&] { m_controller.verticalScroll(scrollOf(action), position); });
+        if (action != QAbstractSlider::SliderMove)
+            m_vertical->setSliderPosition(m_controller.verticalScrollPosition());
+        m_view->update();
+    });
+    connect(m_vertical, &QScrollBar::sliderReleased, this, [this] { refresh(); });
+    connect(m_horizontal, &QScrollBar::actionTriggered, this, [this](int action) {
+        if (action == QAbstractSlider::SliderNoAction)
+            return;
+        const int position = m_horizontal->sliderPosition();
+        guarded([&] { m_controller.horizontalScroll(scrollOf(action), position); });
+        if (action != QAbstractSlider::SliderMove)
+            m_horizontal->setSliderPosition(m_controller.horizontalScrollPosition());
+        m_view->update();
+    });
+    connect(m_horizontal, &QScrollBar::sliderReleased, this, [this] { refresh(); });
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        setGeometry(area.x() + 40, area.y() + 40, std::max(area.width() - 40, 200), std::max(area.height() - 40, 150));
+    }
+    m_view->setFocus();
+    refresh();
+}
+
+AddressListWindow::~AddressListWindow() = default;
+
+void AddressListWindow::buildMenu()
+{
+    auto* menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("listMenu"));
+    layout()->setMenuBar(menuBar);
+
+    QMenu* display = menuBar->addMenu(QStringLiteral("&Anzeige"));
+    auto* group = new QActionGroup(this);
+    const struct {
+        const char* text;
+        AddressListMode mode;
+    } modes[] = {{"&feste Länge", AddressListMode::FixedLength},
+                 {"&kompremierte Länge", AddressListMode::CompressedLength},
+                 {"&echte Länge", AddressListMode::RealLength}};
+    for (std::size_t i = 0; i < std::size(modes); ++i) {
+        if (i > 0)
+            display->addSeparator();
+        QAction* action = display->addAction(QString::fromUtf8(modes[i].text));
+        action->setCheckable(true);
+        action->setChecked(m_controller.displayMode() == modes[i].mode);
+        group->addAction(action);
+        const AddressListMode mode = modes[i].mode;
+        connect(action, &QAction::triggered, this, [this, mode] { chooseMode(mode); });
+        m_modeActions[i] = action;
+    }
+    QMenu* output = menuBar->addMenu(QStringLiteral("Aus&gabe"));
+    connect(output->addAction(QStringLiteral("&Drucken...")), &QAction::triggered, this, [this] { printList(); });
+    QMenu* help = menuBar->addMenu(QStringLiteral("&Hilfe"));
+    connect(help->addAction(QStringLiteral("&Hilfe")), &QAction::triggered, this, [this] { showHelp(); });
+}
+
+QAction* AddressListWindow::modeAction(AddressListMode mode) const
+{
+    return m_modeActions[int(mode)];
+}
+
+template <typename Act>
+void AddressListWindow::guarded(Act act)
+{
+    if (m_failure)
+        return;
+    try {
+        act();
+    } catch (...) {
+        m_failure = std::current_exception();
+        done(QDialog::Rejected);
+    }
+}
+
+void AddressListWindow::refresh()
+{
+    setWindowTitle(m_controller.caption());
+    m_vertical->setSliderPosition(m_controller.verticalScrollPosition());
+    m_horizontal->setSliderPosition(m_controller.horizontalScrollPosition());
+    m_view->update();
+}
+
+void AddressListWindow::applyOutcome(AddressListController::Outcome outcome)
+{
+    switch (outcome) {
+    case AddressListController::Outcome::Picked: done(QDialog::Accepted); break;
+    case AddressListController::Outcome::Closed: done(QDialog::Rejected); break;
+    case AddressListController::Outcome::Continue: refresh(); break;
+    }
+}
+
+void AddressListWindow::handleKey(AddressListController::Key key)
+{
+    guarded([&] { applyOutcome(m_controller.key(key)); });
+}
+
+void AddressListWindow::handleLeftClick(int y)
+{
+    guarded([&] { applyOutcome(m_controller.leftClick(y)); });
+}
+
+void AddressListWindow::handleRightClick()
+{
+    guarded([&] { applyOutcome(m_controller.rightClick()); });
+}
+
+void AddressListWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    refresh();
+}
+
+void AddressListWindow::reject()
+{
+    // Esc and the close box: closed without pick.
+    done(QDialog::Rejected);
+}
+
+void AddressListWindow::chooseMode(AddressListMode mode)
+{
+    m_controller.setDisplayMode(mode);
+    m_modeActions[int(mode)]->setChecked(true);
+    refresh();
+}
+
+void AddressListWindow::printList()
+{
+    AddressListPrinter* printer = addressListPrinter();
+    if (!printer)
+        return;
+    guarded([&] {
+        const QString path = printListPath(m_db.context().state);
+        m_controller.writePrintList(path);
+        // The printout opens the database files itself; the list reads on afterwards.
+        m_db.close();
+        printer->printAddressList(m_db, path);
+        m_db.openMainFile();
+        refresh();
+    });
+}
+
+void AddressListWindow::showHelp()
+{
+    if (g_help)
+        g_help(QStringLiteral("Adressenliste"));
+}
+
+bool AddressListWindow::runModal()
+{
+    exec();
+    if (m_failure)
+        std::rethrow_exception(m_failure);
+    return m_controller.picked();
+}
+
+bool runAddressList(AddressDatabase& db, const QString& listPath, std::int32_t& index, QWidget* parent)
+{
+    AddressListWindow window(db, readCustomerList(listPath), parent);
+    if (!window.runModal())
+        return false;
+    index = window.controller().pickedIndex();
+    return true;
+}
+
+std::int32_t pickFromAddressList(AddressDatabase& db, const QString& listPath, QWidget* parent)
+{
+    std::int32_t index = -1;
+    return runAddressList(db, listPath, index, parent) ? index : -1;
+}
+
+std::int32_t pickFromWholeDatabase(AddressDatabase& db, QWidget* parent)
+{
+    const QString path = customerListPath(db.context().state);
+    writeCustomerList(path, {});
+    return pickFromAddressList(db, path, parent);
+}
+
+void runAddressListCommand(AppContext& context, QWidget* parent)
+{
+    std::int32_t index = -1;
+    bool picked = false;
+    {
+        AddressDatabase db(context);
+        const QString path = customerListPath(context.state);
+        writeCustomerList(path, {});
+        db.openMainFile();
+        picked = runAddressList(db, path, index, parent);
+        db.close();
+    }
+    if (!picked)
+        return;
+    AddressWindowController::Options options;
+    options.mode = AddressWindowMode::Edit;
+    options.title = QStringLiteral("Kundenbearbeitung");
+    options.callerArg = index;
+    runAddressWindow(context, options, parent);
+}
+
+} // namespace kardeno

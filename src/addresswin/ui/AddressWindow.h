@@ -1,0 +1,59 @@
+#pragma once
+
+#include "addresswin/AddressWindowController.h"
+
+#include <QDialog>
+#include <QHash>
+
+#include <exception>
+#include <functional>
+
+class QMenuBar;
+class QPushButton;
+class QScrollBar;
+
+namespace kardeno {
+
+class AddressFormView;
+
+// The address window: draws what its controller holds and forwards the user's acts to it. It runs its own
+// event loop until the controller asks to close. A failure inside an act closes the window and is thrown again
+// by run(), after the loop has ended.
+class AddressWindow : public QDialog {
+    Q_OBJECT
+public:
+    AddressWindow(AddressWindowController& controller, QWidget* parent = nullptr);
+
+    // Opens the window on the database and runs it until it is closed. Returns selectedAddressIndex.
+    static std::int32_t run(AddressDatabase& db, AddressWindowServices& services,
+                            const AddressWindowController::Options& options, QWidget* parent);
+
+    AddressWindowController& controller() { return m_controller; }
+    AddressFormView* form() const { return m_form; }
+    QPushButton* button(int controlId) const { return m_buttons.value(controlId); }
+    QScrollBar* scrollBar() const { return m_scrollBar; }
+    QMenuBar* menu() const { return m_menuBar; }
+    std::exception_ptr failure() const { return m_failure; }
+
+    void reject() override; // the close box and Esc of the dialog itself
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void act(const std::function<void()>& action);
+    void sync();
+    void buildMenu();
+    void buildControls();
+    void scrollAction(int action);
+
+    AddressWindowController& m_controller;
+    AddressFormView* m_form = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    QScrollBar* m_scrollBar = nullptr;
+    QHash<int, QPushButton*> m_buttons;
+    std::exception_ptr m_failure;
+    bool m_ending = false;
+};
+
+} // namespace kardeno

@@ -1,0 +1,75 @@
+#include "addresswin/ui/DesktopAddressServices.h"
+
+#include "addresswin/ui/PictureWindow.h"
+#include "platform/Beep.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+namespace kardeno {
+
+namespace {
+AddressWindowPlatform& platform()
+{
+    static AddressWindowPlatform installed;
+    return installed;
+}
+} // namespace
+
+void setAddressWindowPlatform(AddressWindowPlatform installed)
+{
+    platform() = std::move(installed);
+}
+
+void DesktopAddressServices::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+bool DesktopAddressServices::chooseFromList(AddressDatabase& db, const QString& listPath, std::int32_t& index)
+{
+    if (!platform().chooseFromList)
+        return false;
+    return platform().chooseFromList(db, listPath, index, m_parent);
+}
+
+void DesktopAddressServices::beep()
+{
+    defaultBeep();
+}
+
+void DesktopAddressServices::showHelp(const QString& keyword)
+{
+    if (platform().showHelp)
+        platform().showHelp(keyword);
+}
+
+void DesktopAddressServices::showHelpOnHelp()
+{
+    if (platform().showHelpOnHelp)
+        platform().showHelpOnHelp();
+}
+
+void DesktopAddressServices::playSound(const QString& path)
+{
+    if (platform().playSound)
+        platform().playSound(path);
+}
+
+bool DesktopAddressServices::showPicture(const QString& path)
+{
+    const QImage picture = loadBitmapPicture(path);
+    if (picture.isNull())
+        return false;
+    PictureWindow window(picture, m_parent);
+    window.exec();
+    return true;
+}
+
+} // namespace kardeno

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "addresswin/AddressWindowServices.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace kardeno {
+
+// The address window's surroundings on the desktop: system beep, busy cursor, the address list window, the
+// picture window and the sound player. Help, sound and the list are reached through functions that the
+// program installs once at start-up (setAddressWindowPlatform), so that this library needs none of them.
+struct AddressWindowPlatform {
+    std::function<void(const QString& keyword)> showHelp;
+    std::function<void()> showHelpOnHelp;
+    std::function<void(const QString& path)> playSound;
+    // The address list on a list file; true and index := the picked record on a pick.
+    std::function<bool(AddressDatabase& db, const QString& listPath, std::int32_t& index, QWidget* parent)>
+        chooseFromList;
+};
+void setAddressWindowPlatform(AddressWindowPlatform platform);
+
+class DesktopAddressServices : public AddressWindowServices {
+public:
+    explicit DesktopAddressServices(QWidget* parent) : m_parent(parent) {}
+
+    void setBusy(bool busy) override;
+    bool chooseFromList(AddressDatabase& db, const QString& listPath, std::int32_t& index) override;
+    void beep() override;
+    void showHelp(const QString& keyword) override;
+    void showHelpOnHelp() override;
+    void playSound(const QString& path) override;
+    bool showPicture(const QString& path) override;
+    // Their windows come later; storing the address first is all that happens now.
+    void openSpecialWindow(AddressDatabase&, std::int32_t) override {}
+    void openMultimediaWindow(AddressDatabase&, std::int32_t) override {}
+
+private:
+    QWidget* m_parent;
+    bool m_busy = false;
+};
+
+} // namespace kardeno

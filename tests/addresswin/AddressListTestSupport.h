@@ -1,0 +1,76 @@
+#pragma once
+
+#include "db/AddressDatabase.h"
+#include "platform/CodePage.h"
+#include "platform/ScriptedAlerts.h"
+#include "settings/AppContext.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <utility>
+#include <vector>
+
+namespace kardeno::test {
+
+using Field = AddressRecord::Field;
+using Values = std::vector<std::pair<Field, QByteArray>>;
+
+inline AddressRecord listAddress(const Values& values)
+{
+    AddressRecord record;
+    for (const auto& [field, text] : values)
+        record.setField(field, text);
+    return record;
+}
+
+// A database of n stored addresses "Name <i>" with Kundennummer i + 1, in a fresh directory.
+struct ListFixture {
+    QTemporaryDir dir;
+    ScriptedAlerts alerts;
+    FixedClock clock;
+    AppContext context;
+
+    ListFixture()
+    {
+        context.alerts = &alerts;
+        context.clock = &clock;
+        context.state.programDir = dir.path();
+        context.state.tempDir = dir.path();
+        context.state.privateTempDir = dir.path();
+        context.settings = AppSettings::defaults(dir.path(), QStringLiteral("05.03.2024"));
+        context.state.databasePath = dir.filePath(QStringLiteral("Liste.ADR"));
+        const CompanionPaths companions = deriveCompanionPaths(context.state.databasePath);
+        context.state.specialPath = companions.special;
+        context.state.multimediaPath = companions.multimedia;
+    }
+
+    void store(const std::vector<AddressRecord>& records)
+    {
+        QByteArray bytes;
+        for (const AddressRecord& r : records)
+            bytes += r.bytes;
+        writeFile(context.state.databasePath, bytes);
+    }
+    void storeNumbered(int count)
+    {
+        std::vector<AddressRecord> records;
+        for (int i = 0; i < count; ++i)
+            records.push_back(listAddress({{Field::Kundennummer, QByteArray::number(i + 1)},
+                                           {Field::Name, "Name " + QByteArray::number(i)}}));
+        store(records);
+    }
+    void writeFile(const QString& path, const QByteArray& bytes) const
+    {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.write(bytes);
+    }
+    QByteArray fileBytes(const QString& path) const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+} // namespace kardeno::test

@@ -1,0 +1,140 @@
+#include "AddressListTestSupport.h"
+
+#include "addresswin/ui/AddressListWindow.h"
+#include "addresswin/ui/AddressListWindowView.h"
+#include "db/SearchScan.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace kardeno::test {
+namespace {
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "test_addresslist_ui";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+struct WindowFixture : ListFixture {
+    std::unique_ptr<AddressDatabase> db;
+
+    explicit WindowFixture(int records)
+    {
+        application();
+        storeNumbered(records);
+        db = std::make_unique<AddressDatabase>(context);
+    }
+};
+
+// Types into whichever list window is open once its loop runs.
+void typeIntoModalListLater(std::vector<Qt::Key> keys)
+{
+    QTimer::singleShot(0, [keys] {
+        auto* window = qobject_cast<AddressListWindow*>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        for (const Qt::Key key : keys)
+            QTest::keyClick(window->view(), key);
+    });
+}
+
+TEST(AddressListWindow, KeysMoveTheHighlightAndEnterPicks)
+{
+    WindowFixture f(25);
+    AddressListWindow window(*f.db, {});
+    window.show();
+    QTest::keyClick(window.view(), Qt::Key_Down);
+    QTest::keyClick(window.view(), Qt::Key_Down);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Kundenliste [3 Kunde]"));
+    QTest::keyClick(window.view(), Qt::Key_End);
+    EXPECT_EQ(window.controller().cursorLine(), 25);
+    EXPECT_EQ(window.verticalBar()->value(), window.controller().verticalScrollPosition());
+    QTest::keyClick(window.view(), Qt::Key_Return);
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(window.controller().pickedIndex(), 24);
+}
+
+TEST(AddressListWindow, RunsOnAListFileAndReturnsThePickedRecord)
+{
+    WindowFixture f(12);
+    const QString path = customerListPath(f.context.state);
+    f.writeFile(path, "5\r\n9\r\n");
+    std::int32_t index = -7;
+    typeIntoModalListLater({Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
+    EXPECT_TRUE(runAddressList(*f.db, path, index));
+    EXPECT_EQ(index, 9);
+
+    typeIntoModalListLater({Qt::Key_Down, Qt::Key_Escape});
+    EXPECT_EQ(pickFromAddressList(*f.db, path), -1);
+}
+
+TEST(AddressListWindow, WholeDatabaseEmptiesAStaleListFile)
+{
+    WindowFixture f(4);
+    const QString path = customerListPath(f.context.state);
+    f.writeFile(path, "2\r\n");
+    typeIntoModalListLater({Qt::Key_End, Qt::Key_Enter});
+    EXPECT_EQ(pickFromWholeDatabase(*f.db), 3);
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(f.fileBytes(path).isEmpty());
+}
+
+TEST(AddressListWindow, SecondClickOnTheHighlightPicksAndRightClickCloses)
+{
+    WindowFixture f(6);
+    AddressListWindow window(*f.db, {});
+    window.show();
+    AddressListView* view = window.view();
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->rowCentre(3));
+    EXPECT_EQ(window.controller().cursorLine(), 3);
+    EXPECT_TRUE(window.isVisible());
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->rowCentre(3));
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(window.controller().pickedIndex(), 2);
+
+    AddressListWindow other(*f.db, {});
+    other.show();
+    QTest::mouseClick(other.view(), Qt::RightButton, {}, other.view()->rowCentre(1));
+    EXPECT_FALSE(other.isVisible());
+    EXPECT_EQ(other.result(), QDialog::Rejected);
+    EXPECT_FALSE(other.controller().picked());
+}
+
+TEST(AddressListWindow, DisplayModeMenuMovesTheCheckMarkAndTheSetting)
+{
+    WindowFixture f(2);
+    f.context.settings.settingFlags[8] = 1;
+    AddressListWindow window(*f.db, {});
+    EXPECT_TRUE(window.modeAction(AddressListMode::CompressedLength)->isChecked());
+    window.modeAction(AddressListMode::RealLength)->trigger();
+    EXPECT_EQ(f.context.settings.settingFlags[8], 2);
+    EXPECT_TRUE(window.modeAction(AddressListMode::RealLength)->isChecked());
+    EXPECT_FALSE(window.modeAction(AddressListMode::CompressedLength)->isChecked());
+    EXPECT_EQ(window.controller().rowText(1).left(9), QStringLiteral("1||Name 0"));
+}
+
+TEST(AddressListWindow, ScrollBarsMoveTheViewNotTheCursor)
+{
+    WindowFixture f(40);
+    AddressListWindow window(*f.db, {});
+    window.show();
+    window.verticalBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(window.controller().topLine(), 10);
+    EXPECT_EQ(window.controller().cursorLine(), 1);
+    EXPECT_EQ(window.verticalBar()->value(), 250);
+    window.horizontalBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(window.controller().columnOffset(), 260);
+    EXPECT_EQ(window.horizontalBar()->value(), 1000);
+}
+
+} // namespace
+} // namespace kardeno::test

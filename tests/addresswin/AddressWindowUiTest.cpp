@@ -1,0 +1,153 @@
+#include "AddressWindowFixture.h"
+
+#include "addresswin/ui/AddressFormView.h"
+#include "addresswin/ui/AddressWindow.h"
+#include "addresswin/ui/PictureWindow.h"
+#include "platform/FileError.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace kardeno::test {
+namespace {
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "test_addresswin_ui";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+class AddressWindowUi : public ::testing::Test, public AddressWindowFixture {
+protected:
+    void SetUp() override { application(); }
+};
+
+TEST_F(AddressWindowUi, TypingIntoTheWindowStoresTheAddress)
+{
+    writeMain({person("1", "Erster").bytes, person("2", "Zweiter").bytes});
+    auto& controller = open();
+    AddressWindow window(controller);
+    window.show();
+    AddressFormView* form = window.form();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Kundenbearbeitung [2. Datensatz]"));
+    EXPECT_EQ(window.button(0x68)->text(), QStringLiteral("Ü&bernehmen"));
+    EXPECT_EQ(window.button(0x6e)->text(), QStringLiteral("&Kunde"));
+
+    QTest::mouseClick(window.button(0x72), Qt::LeftButton); // "&Frau": the loop goes on at Name
+    QTest::keyClicks(form, QStringLiteral("meier"));
+    QTest::keyClick(form, Qt::Key_Tab);
+    QTest::keyClicks(form, QStringLiteral("anna"));
+    QTest::keyClick(form, Qt::Key_Return);
+    QTest::keyClicks(form, QStringLiteral("hauptstraße 5"));
+    QTest::mouseClick(form, Qt::LeftButton, {}, form->fieldRect(9).center());
+    QTest::keyClicks(form, QStringLiteral("fulda"));
+    QTest::mouseClick(form, Qt::LeftButton, {}, form->fieldRect(8).center());
+    QTest::keyClicks(form, QStringLiteral("36037"));
+    QTest::keyClick(form, Qt::Key_K, Qt::AltModifier); // "&Kunde"
+    QTest::mouseClick(window.button(0x68), Qt::LeftButton);
+
+    const QByteArray file = mainFile();
+    ASSERT_EQ(file.size(), 3 * 542);
+    EXPECT_EQ(fileField(file, 2, 0, 13), "3");
+    EXPECT_EQ(fileField(file, 2, 13, 13), "Frau");
+    EXPECT_EQ(fileField(file, 2, 26, 13), "Kunde");
+    EXPECT_EQ(fileField(file, 2, 100, 61), "Meier");
+    EXPECT_EQ(fileField(file, 2, 161, 26), "Anna");
+    EXPECT_EQ(fileField(file, 2, 187, 61), toAnsi(QStringLiteral("Hauptstraße 5")));
+    EXPECT_EQ(fileField(file, 2, 248, 10), "36037");
+    EXPECT_EQ(fileField(file, 2, 258, 41), "Fulda");
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Kundenbearbeitung [3. Datensatz]"));
+    EXPECT_EQ(window.scrollBar()->value(), 999);
+
+    // The menu: "&erster Datensatz", then the scroll bar's line down.
+    window.findChild<QAction*>(QStringLiteral("menuItem6"))->trigger();
+    QTest::qWait(20);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Kundenbearbeitung [0. Datensatz]"));
+    window.scrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QTest::qWait(20);
+    EXPECT_EQ(controller.currentIndex(), 1);
+    EXPECT_EQ(window.scrollBar()->value(), 333);
+
+    QTest::keyClick(form, Qt::Key_A, Qt::AltModifier); // " &Abbruch "
+    EXPECT_TRUE(controller.closeRequested());
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(AddressWindowUi, RunEndsWithTheSelectedRecord)
+{
+    writeMain({person("1", "Erster").bytes, person("2", "Zweiter").bytes});
+    db = std::make_unique<AddressDatabase>(context);
+    AddressWindowController::Options options;
+    options.mode = AddressWindowMode::Select;
+    options.title = QStringLiteral("Adresse für Termin wählen");
+    options.callerArg = 1;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<AddressWindow*>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        seen = window->windowTitle() == QStringLiteral("Adresse für Termin wählen [1. Datensatz]");
+        QTest::keyClick(window->form(), Qt::Key_W, Qt::AltModifier); // "Aus&wahl"
+    });
+    EXPECT_EQ(AddressWindow::run(*db, services, options, nullptr), 1);
+    EXPECT_TRUE(seen);
+}
+
+struct FailingHelp : RecordingServices {
+    void showHelp(const QString&) override { throw FileError(5, QStringLiteral("Zugriff verweigert")); }
+};
+
+TEST_F(AddressWindowUi, FailureClosesTheWindowAndReachesTheCaller)
+{
+    writeMain({person("1", "Erster").bytes});
+    db = std::make_unique<AddressDatabase>(context);
+    FailingHelp failing;
+    AddressWindowController::Options options;
+    options.title = QStringLiteral("Kundenbearbeitung");
+    QTimer::singleShot(0, [] {
+        if (auto* window = qobject_cast<AddressWindow*>(QApplication::activeModalWidget()))
+            QTest::keyClick(window->form(), Qt::Key_F1);
+    });
+    EXPECT_THROW(AddressWindow::run(*db, failing, options, nullptr), FileError);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(PictureWindow, OnlyBitmapsAreLoaded)
+{
+    QTemporaryDir dir;
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString bmp = dir.filePath(QStringLiteral("a.bmp"));
+    const QString png = dir.filePath(QStringLiteral("a.png"));
+    ASSERT_TRUE(image.save(bmp, "BMP"));
+    ASSERT_TRUE(image.save(png, "PNG"));
+    QFile broken(dir.filePath(QStringLiteral("b.bmp")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("BM\x01\x02");
+    broken.close();
+
+    EXPECT_EQ(loadBitmapPicture(bmp).size(), QSize(4, 3));
+    EXPECT_TRUE(loadBitmapPicture(png).isNull());
+    EXPECT_TRUE(loadBitmapPicture(broken.fileName()).isNull());
+    EXPECT_TRUE(loadBitmapPicture(dir.filePath(QStringLiteral("fehlt.bmp"))).isNull());
+}
+
+TEST(PictureWindow, SizeIsTheBitmapsWithinScreenAndAtLeastFifty)
+{
+    const QSize screen(800, 600);
+    EXPECT_EQ(pictureWindowSize(QSize(320, 200), screen), QSize(320, 200));
+    EXPECT_EQ(pictureWindowSize(QSize(4, 3), screen), QSize(50, 50));
+    EXPECT_EQ(pictureWindowSize(QSize(2000, 30), screen), QSize(800, 50));
+}
+
+} // namespace
+} // namespace kardeno::test
