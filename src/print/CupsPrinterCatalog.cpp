@@ -1,0 +1,72 @@
+#include "print/PrinterCatalog.h"
+
+#include <cups/cups.h>
+
+namespace kardeno {
+
+QStringList CupsPrinterCatalog::printerNames()
+{
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        if (!dests[i].instance)
+            names << QString::fromUtf8(dests[i].name);
+    }
+    cupsFreeDests(count, dests);
+    return names;
+}
+
+QString CupsPrinterCatalog::defaultPrinter()
+{
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+    if (!dest)
+        return {};
+    const QString name = QString::fromUtf8(dest->name);
+    cupsFreeDests(1, dest);
+    return name;
+}
+
+int CupsPrinterCatalog::resolution(const QString& printer)
+{
+    const QByteArray name = printer.toUtf8();
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+    if (!dest)
+        return 0;
+    int dpi = 0;
+    if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
+        if (ipp_attribute_t* attr = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution")) {
+            int yres = 0;
+            ipp_res_t units = IPP_RES_PER_INCH;
+            const int xres = ippGetResolution(attr, 0, &yres, &units);
+            dpi = units == IPP_RES_PER_CM ? static_cast<int>(xres * 2.54) : xres;
+        }
+        cupsFreeDestInfo(info);
+    }
+    cupsFreeDests(1, dest);
+    return dpi;
+}
+
+bool CupsPrinterCatalog::printFile(const QString& printer, const QString& pdfPath, const QString& title,
+                                   const PrinterChoice& setup, QString& error)
+{
+    cups_option_t* options = nullptr;
+    int count = 0;
+    count = cupsAddOption("media", setup.pageSize().key().toUtf8().constData(), count, &options);
+    const char* sides = setup.duplex == 1 ? "two-sided-long-edge"
+                        : setup.duplex == 2 ? "two-sided-short-edge"
+                                            : "one-sided";
+    count = cupsAddOption("sides", sides, count, &options);
+    if (!setup.color)
+        count = cupsAddOption("print-color-mode", "monochrome", count, &options);
+    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(), pdfPath.toUtf8().constData(),
+                                   title.toUtf8().constData(), count, options);
+    cupsFreeOptions(count, options);
+    if (job <= 0) {
+        error = QString::fromUtf8(cupsLastErrorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace kardeno

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "print/AddressSource.h"
+#include "print/FormFields.h"
+#include "print/PrintJobState.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace kardeno {
+
+class AlertPresenter;
+class Clock;
+
+enum class FormOutputMode { Printer, AnsiFile, OemFile };
+
+// How far the list command has got through the list file within one expansion.
+struct ListProgress {
+    qint64 entries = 0;   // entries output so far; the value of [POS w]
+    bool finished = true;
+    qint64 filePos = -1;  // where the next entry starts in the list file; -1 before the first page
+};
+
+// Receives the expanded text of each pass.
+class FormPassSink {
+public:
+    virtual ~FormPassSink() = default;
+    virtual void pass(const QByteArray& text, FieldValues& values) = 0;
+};
+
+// Writes each pass as one line (CR LF after it), in the ANSI or the OEM code page.
+class FileFormSink : public FormPassSink {
+public:
+    FileFormSink(QIODevice& device, bool oem) : m_device(device), m_oem(oem) {}
+    void pass(const QByteArray& text, FieldValues& values) override;
+
+private:
+    QIODevice& m_device;
+    bool m_oem;
+};
+
+struct FormEnvironment {
+    AddressSource* addresses = nullptr;
+    const SenderRecord* sender = nullptr;
+    const Clock* clock = nullptr;
+    AlertPresenter* alerts = nullptr;
+    PrintMonitor* monitor = nullptr;
+    std::function<void()> beep;
+    QString listFilePath; // "DruckLst.TMP" in the private temporary directory
+};
+
+// Expands a form file for one address: field commands, the list command and the passes it needs.
+class FormExpander {
+public:
+    static constexpr int FormSizeLimit = 32000;
+    static constexpr int FormSizeWarning = 30000;
+    static constexpr int ListTextLimit = 25000;
+    // Replacements per pass; a value that expands to itself ends the scan here.
+    static constexpr int ReplacementLimit = 20000;
+
+    FormExpander(const FormEnvironment& environment, PrintJobState& job);
+
+    void expandForm(const QString& formPath, std::int32_t recordIndex, FormOutputMode mode, FormPassSink& sink);
+
+    // The list command of one page: "{LISTE." + optional lines per page + template + "}".
+    QByteArray expandList(const QByteArray& command);
+
+    const ListProgress& listProgress() const { return m_list; }
+    FieldValues& values() { return m_values; }
+
+private:
+    struct PassResult {
+        QByteArray text;
+        bool listMet = false;
+        int listStartInForm = -1;
+    };
+    PassResult expandPass(const QByteArray& working);
+    QByteArray expandListLine(const QByteArray& lineTemplate, qint64 entry);
+    bool poll();
+    void loadAddress(std::int32_t index);
+
+    FormEnvironment m_env;
+    PrintJobState& m_job;
+    FieldValues m_values;
+    ListProgress m_list;
+};
+
+} // namespace kardeno

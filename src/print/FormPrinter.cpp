@@ -1,0 +1,63 @@
+#include "print/FormPrinter.h"
+
+#include "settings/AppSettings.h"
+
+#include <QFileInfo>
+
+namespace kardeno {
+namespace {
+
+class RendererSink : public FormPassSink {
+public:
+    RendererSink(FormRenderer& renderer, PrintJobState& job, const RenderOptions& options)
+        : m_renderer(renderer), m_job(job), m_options(options)
+    {
+    }
+    void pass(const QByteArray& text, FieldValues& values) override
+    {
+        m_options.picturePath = values.multimedia.field(MultimediaRecord::Picture);
+        if (m_renderer.renderFormPage(text, m_options))
+            m_job.printAbort = true;
+    }
+
+private:
+    FormRenderer& m_renderer;
+    PrintJobState& m_job;
+    RenderOptions m_options;
+};
+
+} // namespace
+
+FormPrinter::FormPrinter(PrintDevice& device, PrintJobState& job, const FormEnvironment& environment,
+                         const RenderServices& services)
+    : m_device(device), m_job(job), m_env(environment), m_services(services)
+{
+}
+
+void FormPrinter::useSettings(const AppSettings& settings)
+{
+    m_options.topMarginLines = settings.settingFlags[5];
+    m_options.leftMarginChars = settings.settingFlags[6];
+}
+
+void FormPrinter::setCell(const PrintCell& cell, bool clipping)
+{
+    m_options.cell = cell;
+    m_options.clipping = clipping;
+}
+
+void FormPrinter::printFormCopies(const QString& formPath, std::int32_t recordIndex, int copies)
+{
+    FormRenderer renderer(m_device, m_job, m_services);
+    RenderOptions options = m_options;
+    options.baseDir = QFileInfo(formPath).absolutePath();
+    RendererSink sink(renderer, m_job, options);
+    for (int copy = 0; copy < copies; ++copy) {
+        FormExpander expander(m_env, m_job);
+        expander.expandForm(formPath, recordIndex, FormOutputMode::Printer, sink);
+        if (m_job.printAbort)
+            break;
+    }
+}
+
+} // namespace kardeno

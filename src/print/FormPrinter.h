@@ -1,0 +1,34 @@
+#pragma once
+
+#include "print/FormExpander.h"
+#include "print/FormRenderer.h"
+
+#include <QString>
+
+namespace kardeno {
+
+class AppSettings;
+
+// Prints forms for addresses on a device inside a running job: expansion pass by pass into the renderer.
+class FormPrinter {
+public:
+    FormPrinter(PrintDevice& device, PrintJobState& job, const FormEnvironment& environment,
+                const RenderServices& services);
+
+    // Margins from SettingFlags 5 and 6.
+    void useSettings(const AppSettings& settings);
+    // The label cell for the next forms; clipping on means label printing.
+    void setCell(const PrintCell& cell, bool clipping);
+
+    // Expands the form once per copy, skipping the remaining copies once the user has aborted.
+    void printFormCopies(const QString& formPath, std::int32_t recordIndex, int copies);
+
+private:
+    PrintDevice& m_device;
+    PrintJobState& m_job;
+    FormEnvironment m_env;
+    RenderServices m_services;
+    RenderOptions m_options;
+};
+
+} // namespace kardeno

@@ -1,0 +1,458 @@
+#include "print/FormRenderer.h"
+
+#include "platform/Alerts.h"
+#include "platform/CodePage.h"
+#include "print/FormText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+
+#include <cmath>
+#include <new>
+
+namespace kardeno {
+namespace {
+
+enum Shape { Line, Box, Ellipse };
+
+// Failure numbers shown after the stage in "Systemfehler beim Drucken".
+enum FailureNumber { NoPage = 1, OutOfMemory = 2, PageNotSent = 3, Unexpected = 9 };
+
+Qt::PenStyle penStyle(int style)
+{
+    switch (style) {
+    case 1: return Qt::DashLine;
+    case 2: return Qt::DotLine;
+    case 3: return Qt::DashDotLine;
+    case 4: return Qt::DashDotDotLine;
+    case 5: return Qt::NoPen;
+    default: return Qt::SolidLine;
+    }
+}
+
+QByteArray expandTabs(const QByteArray& piece)
+{
+    if (!piece.contains('\t'))
+        return piece;
+    QByteArray out;
+    for (char c : piece) {
+        if (c == '\t') {
+            do
+                out += ' ';
+            while (out.size() % 8 != 0);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+double numberAfterColon(const QByteArray& command)
+{
+    const int colon = static_cast<int>(command.indexOf(':'));
+    double value = 0;
+    int end = 0;
+    if (colon < 0 || !parseFormNumber(command, colon + 1, value, end))
+        return 0;
+    return value;
+}
+
+} // namespace
+
+FormRenderer::FormRenderer(PrintDevice& device, PrintJobState& job, const RenderServices& services)
+    : m_device(device), m_job(job), m_services(services)
+{
+}
+
+int FormRenderer::positionX(double mm) const
+{
+    return static_cast<int>(std::trunc(m_options.cell.offsetX + m_device.dpiX() * mm / 25.4));
+}
+
+int FormRenderer::positionY(double mm) const
+{
+    return static_cast<int>(std::trunc(m_options.cell.offsetY + m_device.dpiY() * mm / 25.4));
+}
+
+int FormRenderer::sizeX(double mm) const
+{
+    return static_cast<int>(std::trunc(m_device.dpiX() * mm / 25.4));
+}
+
+int FormRenderer::sizeY(double mm) const
+{
+    return static_cast<int>(std::trunc(m_device.dpiY() * mm / 25.4));
+}
+
+bool FormRenderer::renderFormPage(const QByteArray& text, const RenderOptions& options)
+{
+    m_options = options;
+    m_abort = m_job.printAbort;
+    m_failed = m_abort;
+    m_picturesLoaded = 0;
+    m_stage = 1;
+    m_painter = nullptr;
+    try {
+        if (!m_device.beginPage())
+            throw Failure{NoPage};
+        m_painter = &m_device.painter();
+        m_painter->save();
+        if (m_options.clipping) {
+            const PrintCell& c = m_options.cell;
+            m_painter->setClipRect(QRectF(QPointF(std::trunc(c.left), std::trunc(c.top)),
+                                          QPointF(std::trunc(c.right), std::trunc(c.bottom))));
+        } else {
+            m_painter->setClipping(false);
+        }
+        const QByteArray rest = picturePass(text);
+        m_stage = 2;
+        m_painter->setBackgroundMode(Qt::TransparentMode);
+        m_stage = 3;
+        m_defaultFont = TextFont::deviceDefault(m_painter->device());
+        m_stage = 4;
+        setUpText();
+        m_stage = 5;
+        renderPages(rest);
+    } catch (const Failure& failure) {
+        reportFailure(failure.number);
+    } catch (const std::bad_alloc&) {
+        reportFailure(OutOfMemory);
+    } catch (const std::exception&) {
+        reportFailure(Unexpected);
+    }
+    cleanUp();
+    return m_abort;
+}
+
+bool FormRenderer::pollAbort()
+{
+    if (!m_abort && m_services.monitor && m_services.monitor->abortRequested()) {
+        m_abort = true;
+        m_failed = true;
+        m_job.printAbort = true;
+    }
+    return m_abort;
+}
+
+void FormRenderer::reportFailure(int number)
+{
+    m_failed = true;
+    m_job.pageSent = true;
+    if (m_services.alerts) {
+        const QString text = QStringLiteral("Systemfehler beim Drucken: Nr.") + QString::number(m_stage)
+                             + QLatin1Char(';') + QString::number(number);
+        m_services.alerts->alertBox(IconStop, text, 1, QStringLiteral("&Abbruch"));
+    }
+}
+
+void FormRenderer::cleanUp()
+{
+    if (m_painter) {
+        m_painter->setBackgroundMode(Qt::OpaqueMode);
+        m_painter->restore();
+    }
+    m_painter = nullptr;
+    m_hasFont = false;
+}
+
+QByteArray FormRenderer::picturePass(const QByteArray& input)
+{
+    QByteArray text = input;
+    for (const bool ownPicture : {false, true}) {
+        const QByteArray keyword = ownPicture ? "{BILD:" : "{GRAFIK";
+        int p = 0;
+        for (;;) {
+            p = static_cast<int>(foldFormText(text).indexOf(keyword, p));
+            if (p < 0)
+                break;
+            if (pollAbort())
+                return text;
+            const int close = static_cast<int>(text.indexOf('}', p + 1));
+            if (close < 0)
+                return text;
+            const QByteArray command = text.mid(p, close - p + 1);
+            if (ownPicture || foldFormText(command).startsWith("{GRAFIK:"))
+                drawPicture(command, ownPicture);
+            text.remove(p, close - p + 1);
+        }
+    }
+    return text;
+}
+
+void FormRenderer::drawPicture(const QByteArray& command, bool ownPicture)
+{
+    const int colon = static_cast<int>(command.indexOf(':'));
+    const int comma = static_cast<int>(command.indexOf(',', colon + 1));
+    if (comma < 0)
+        return;
+    const std::vector<double> p = readFormNumbers(command, comma + 1);
+    if (p.size() < 4 || m_picturesLoaded >= MaxPictures)
+        return;
+
+    QString path = ownPicture ? fromAnsi(m_options.picturePath.trimmed())
+                              : fromAnsi(command.mid(colon + 1, comma - colon - 1));
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QFileInfo(path).isRelative() && !m_options.baseDir.isEmpty()) {
+        const QString beside = QDir(m_options.baseDir).filePath(path);
+        if (QFileInfo::exists(beside))
+            path = beside;
+    }
+    QFile file(path);
+    QImage image;
+    if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
+        const QByteArray data = file.readAll();
+        if (data.startsWith("BM"))
+            image.loadFromData(data, "BMP");
+    }
+    if (image.isNull()) {
+        if (m_services.beep)
+            m_services.beep();
+        return;
+    }
+    ++m_picturesLoaded;
+    const QRectF target(positionX(p[0]), positionY(p[1]), sizeX(p[2]), sizeY(p[3]));
+    m_painter->drawImage(target, image);
+}
+
+void FormRenderer::setUpText()
+{
+    const QFontMetrics metrics(m_defaultFont.font, m_painter->device());
+    m_h0 = metrics.height() + metrics.leading();
+    m_w0 = metrics.averageCharWidth();
+    m_h = m_h0;
+    m_w = m_w0;
+    m_face = QStringLiteral("Courier New");
+    m_angle = 0;
+    m_colorValue = 0;
+    m_factor = 1;
+    m_style = FontRequest();
+    m_hasFont = false;
+    m_createdAny = false;
+    selectCurrent();
+}
+
+void FormRenderer::renderPages(const QByteArray& text)
+{
+    const int size = static_cast<int>(text.size());
+    int pos = 0;
+    for (;;) {
+        if (!m_device.beginPage())
+            throw Failure{NoPage};
+        m_y = m_options.topMarginLines * m_h0;
+        int lastLineStart = -1;
+        while (pos < size && m_y < m_device.vertRes()) {
+            if (pollAbort())
+                break;
+            lastLineStart = pos;
+            const int cr = static_cast<int>(text.indexOf('\r', pos));
+            QByteArray line;
+            if (cr < 0) {
+                line = text.mid(pos);
+                pos = size;
+            } else {
+                line = text.mid(pos, cr - pos);
+                pos = cr + 1;
+                if (pos < size && text[pos] == '\n')
+                    ++pos;
+            }
+            renderLine(line);
+            m_y += std::max(m_lineAdvance, static_cast<double>(m_h));
+        }
+        // The bottom of the page counts the line printed last as remaining text (an extra empty page may follow).
+        const bool bottomReached = m_y >= m_device.vertRes() && lastLineStart >= 0;
+        const QByteArray remaining = text.mid(bottomReached ? lastLineStart : pos);
+
+        pollAbort();
+        if (m_failed || m_abort) {
+            ++m_job.printedPages;
+            ++m_job.pageNumber;
+            if (m_services.monitor)
+                m_services.monitor->showPage(m_job.printedPages);
+            m_job.pageSent = true;
+            return; // the job is aborted: nothing more of this text would reach the paper
+        }
+        if (!m_options.clipping) {
+            if (!m_device.endPage())
+                throw Failure{PageNotSent};
+        }
+        m_job.pageSent = true;
+        ++m_job.printedPages;
+        ++m_job.pageNumber;
+        if (m_services.monitor)
+            m_services.monitor->showPage(m_job.printedPages);
+        selectCurrent();
+        if (isBlankText(remaining))
+            return;
+    }
+}
+
+void FormRenderer::renderLine(QByteArray line)
+{
+    m_x = 0;
+    m_lineAdvance = 1;
+    for (;;) {
+        const int open = static_cast<int>(line.indexOf('{'));
+        if (open < 0)
+            break;
+        const int close = static_cast<int>(line.indexOf('}', open + 1));
+        if (close < 0)
+            break;
+        const QByteArray command = foldFormText(line.mid(open, close - open));
+        const QByteArray before = line.left(open);
+        executeCommand(command);
+        if (!before.isEmpty())
+            printPiece(before, m_x);
+        m_lineAdvance = std::max(m_lineAdvance, static_cast<double>(m_h));
+        line = line.mid(close + 1);
+        selectCurrent();
+    }
+    if (!isBlankText(line))
+        printPiece(line, m_x);
+}
+
+void FormRenderer::printPiece(const QByteArray& piece, double x)
+{
+    const QString text = fromAnsi(expandTabs(piece));
+    const double left = m_options.cell.offsetX + m_options.leftMarginChars * m_w0 + x;
+    const double top = m_options.cell.offsetY + m_y;
+    QPaintDevice* device = m_painter->device();
+    m_painter->save();
+    m_painter->translate(left, top);
+    if (m_selectedFont.angle != 0)
+        m_painter->rotate(-m_selectedFont.angle / 10.0);
+    if (m_selectedFont.xScale != 1.0)
+        m_painter->scale(m_selectedFont.xScale, 1.0);
+    m_painter->setFont(m_selectedFont.font);
+    m_painter->setPen(m_selectedColor);
+    m_painter->drawText(QPointF(0, m_selectedFont.ascent), text);
+    m_painter->restore();
+    m_x += m_selectedFont.textWidth(text, device);
+}
+
+void FormRenderer::selectCurrent()
+{
+    m_selectedFont = m_hasFont ? m_currentFont : m_defaultFont;
+    m_selectedColor = colorFromRgbValue(m_colorValue);
+}
+
+void FormRenderer::executeCommand(const QByteArray& command)
+{
+    if (command.startsWith("{LINIE:"))
+        shapeCommand(command, Line);
+    else if (command.startsWith("{BOX:"))
+        shapeCommand(command, Box);
+    else if (command.startsWith("{KREIS:"))
+        shapeCommand(command, Ellipse);
+    else if (command.startsWith("{SCHRIFT."))
+        fontCommand(command);
+}
+
+void FormRenderer::shapeCommand(const QByteArray& command, int kind)
+{
+    const std::vector<double> p = readFormNumbers(command, static_cast<int>(command.indexOf(':')) + 1);
+    const size_t needed = kind == Ellipse ? 3 : 4;
+    if (p.size() < needed)
+        return;
+    const int style = p.size() >= 5 ? static_cast<int>(std::trunc(p[4])) : 0;
+    const int width = p.size() >= 6 ? static_cast<int>(std::trunc(p[5])) : 1;
+    QPen pen(colorFromRgbValue(m_colorValue));
+    pen.setStyle(penStyle(style));
+    pen.setWidth(std::max(0, width));
+    m_painter->save();
+    m_painter->setPen(pen);
+    m_painter->setBrush(Qt::NoBrush);
+    if (kind == Line) {
+        m_painter->drawLine(QPointF(positionX(p[0]), positionY(p[1])), QPointF(positionX(p[2]), positionY(p[3])));
+    } else if (kind == Box) {
+        m_painter->drawRect(QRectF(QPointF(positionX(p[0]), positionY(p[1])),
+                                   QPointF(positionX(p[2]), positionY(p[3])))
+                                .normalized());
+    } else {
+        const int cx = positionX(p[0]);
+        const int cy = positionY(p[1]);
+        const int rx = sizeX(p[2]);
+        const int ry = sizeY(p.size() >= 4 ? p[3] : p[2]);
+        m_painter->drawEllipse(QRectF(cx - rx, cy - ry, 2.0 * rx + 1, 2.0 * ry + 1));
+    }
+    m_painter->restore();
+}
+
+void FormRenderer::fontCommand(const QByteArray& command)
+{
+    ++m_stage;
+    m_style.underline = command.contains("UNTER");
+    m_style.italic = command.contains("KURSIV");
+    m_style.weight = command.contains("FETT") ? 700 : command.contains("LIGHT") ? 300 : 400;
+
+    const QByteArray rest = command.mid(9);
+    if (rest == "NORMAL") {
+        m_hasFont = false;
+        m_createdAny = false;
+        m_face = QStringLiteral("Courier New");
+        m_angle = 0;
+        m_colorValue = 0;
+        m_h = m_h0;
+        m_w = m_w0;
+        m_factor = 1;
+    } else if (rest.startsWith("SCHMAL")) {
+        m_w = m_device.horzRes() / 115;
+        m_h = m_h0;
+        createFont(false);
+    } else if (rest.startsWith("BREIT")) {
+        m_w = 2 * m_w0;
+        m_h = static_cast<int>(m_h0 * 1.13);
+        createFont(false);
+    } else if (rest.startsWith("BIG")) {
+        m_w = 3 * m_w0;
+        m_h = 3 * m_h0;
+        createFont(false);
+    } else if (rest.startsWith("DOPPELT")) {
+        m_w = 2 * m_w0;
+        m_h = 2 * m_h0;
+        createFont(false);
+    } else if (rest.startsWith("TYPE:")) {
+        m_face = fromAnsi(rest.mid(5).trimmed());
+        createFont(false);
+    } else if (rest.startsWith("XYFAKT:")) {
+        m_factor = numberAfterColon(command);
+        if (m_factor <= 0)
+            m_factor = 1;
+        // Without a font of our own the default font is the one being widened.
+        m_h = m_createdAny ? m_lastCreated.height : m_h0;
+        m_w = m_createdAny ? m_lastCreated.width : m_w0;
+        m_w = static_cast<int>(m_w * std::trunc(m_factor));
+        createFont(true);
+    } else if (rest.startsWith("HEIGHT:")) {
+        const double h = numberAfterColon(command);
+        if (h <= 0)
+            return;
+        m_w = static_cast<int>(std::trunc(sizeX(h) * m_factor));
+        m_h = static_cast<int>(std::trunc(sizeY(h) * 1.5));
+        createFont(true);
+    } else if (rest.startsWith("COLOR:")) {
+        m_colorValue = static_cast<long>(std::trunc(numberAfterColon(command)));
+    } else if (rest.startsWith("WINKEL:")) {
+        m_angle = static_cast<int>(std::trunc(numberAfterColon(command)));
+        createFont(false);
+    } else {
+        createFont(false);
+    }
+}
+
+void FormRenderer::createFont(bool variablePitch)
+{
+    (void)variablePitch; // the face decides the pitch of the fonts we have
+    FontRequest request = m_style;
+    request.height = m_h;
+    request.width = m_w;
+    request.face = m_face.left(31);
+    request.angle = m_angle;
+    m_currentFont = TextFont::create(request, m_h0, m_painter->device());
+    m_hasFont = true;
+    m_lastCreated = request;
+    m_createdAny = true;
+}
+
+} // namespace kardeno

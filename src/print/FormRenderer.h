@@ -1,0 +1,118 @@
+#pragma once
+
+#include "print/FormFont.h"
+#include "print/PrintDevice.h"
+#include "print/PrintJobState.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace kardeno {
+
+class AlertPresenter;
+
+// The area a form is drawn into, in device units: the clip rectangle and the offset of every position.
+// All zeros for ordinary printing; one label of a sheet for label printing.
+struct PrintCell {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+    double offsetX = 0;
+    double offsetY = 0;
+};
+
+struct RenderOptions {
+    int topMarginLines = 0;   // SettingFlags 5
+    int leftMarginChars = 0;  // SettingFlags 6
+    PrintCell cell;
+    bool clipping = false;    // label printing: clip to the cell, no page escapes
+    QByteArray picturePath;   // the address's multimedia picture, for {BILD:...}
+    QString baseDir;          // where relative {GRAFIK:...} paths are looked up first
+};
+
+struct RenderServices {
+    AlertPresenter* alerts = nullptr;
+    PrintMonitor* monitor = nullptr;
+    std::function<void()> beep;
+};
+
+// Draws one expanded form text: the pictures, then the text line by line with its page commands, starting a
+// new page whenever the text runs past the bottom.
+class FormRenderer {
+public:
+    static constexpr int MaxPictures = 11;
+
+    FormRenderer(PrintDevice& device, PrintJobState& job, const RenderServices& services);
+
+    // Returns the abort flag: true when the user pressed "&Abbruch" during rendering.
+    bool renderFormPage(const QByteArray& text, const RenderOptions& options);
+
+    // Millimetres to device units: positions add the cell offset, sizes do not; both truncated toward zero.
+    int positionX(double mm) const;
+    int positionY(double mm) const;
+    int sizeX(double mm) const;
+    int sizeY(double mm) const;
+
+    // Metrics of the device's default font, measured by the last call.
+    int defaultLineHeight() const { return m_h0; }
+    int defaultCharWidth() const { return m_w0; }
+
+private:
+    struct Failure {
+        int number;
+    };
+
+    QByteArray picturePass(const QByteArray& text);
+    void drawPicture(const QByteArray& command, bool ownPicture);
+    void setUpText();
+    void renderPages(const QByteArray& text);
+    void renderLine(QByteArray line);
+    void executeCommand(const QByteArray& command);
+    void fontCommand(const QByteArray& command);
+    void shapeCommand(const QByteArray& command, int kind);
+    void printPiece(const QByteArray& piece, double x);
+    void createFont(bool variablePitch);
+    void selectCurrent();
+    bool pollAbort();
+    void reportFailure(int number);
+    void cleanUp();
+
+    PrintDevice& m_device;
+    PrintJobState& m_job;
+    RenderServices m_services;
+    RenderOptions m_options;
+    QPainter* m_painter = nullptr;
+
+    int m_stage = 0;
+    bool m_failed = false;
+    bool m_abort = false;
+    int m_picturesLoaded = 0;
+
+    // Rendering state, carried over page breaks within one call.
+    int m_h0 = 0;
+    int m_w0 = 0;
+    int m_h = 0;
+    int m_w = 0;
+    QString m_face;
+    int m_angle = 0;
+    long m_colorValue = 0;
+    double m_factor = 1;
+    FontRequest m_style;   // style words of the last font command
+    bool m_hasFont = false;
+    FontRequest m_lastCreated;
+    bool m_createdAny = false;
+    TextFont m_defaultFont;
+    TextFont m_currentFont;
+    TextFont m_selectedFont;
+    QColor m_selectedColor;
+    double m_y = 0;
+    double m_x = 0;
+    double m_lineAdvance = 1;
+};
+
+} // namespace kardeno

@@ -1,0 +1,71 @@
+#include "print/PdfSpoolDevice.h"
+
+#include <cmath>
+
+namespace kardeno {
+
+PdfSpoolDevice::PdfSpoolDevice(QIODevice* output, const QPageSize& pageSize, QPageLayout::Orientation orientation,
+                               int dpi, const QString& title)
+    : m_output(output), m_pageSize(pageSize), m_orientation(orientation), m_dpi(dpi), m_title(title)
+{
+    const QSizeF mm = m_pageSize.size(QPageSize::Millimeter);
+    const QSizeF oriented = orientation == QPageLayout::Landscape ? mm.transposed() : mm;
+    m_millimetres = QSize(static_cast<int>(oriented.width()), static_cast<int>(oriented.height()));
+    const QSizeF points = m_pageSize.size(QPageSize::Point);
+    const QSizeF pointsOriented = orientation == QPageLayout::Landscape ? points.transposed() : points;
+    m_pixels = QSize(static_cast<int>(std::floor(pointsOriented.width() * dpi / 72.0)),
+                     static_cast<int>(std::floor(pointsOriented.height() * dpi / 72.0)));
+}
+
+PdfSpoolDevice::~PdfSpoolDevice()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+bool PdfSpoolDevice::beginPage()
+{
+    if (m_failed)
+        return false;
+    if (!m_writer) {
+        m_writer = std::make_unique<QPdfWriter>(m_output);
+        m_writer->setResolution(m_dpi);
+        m_writer->setPageLayout(QPageLayout(m_pageSize, m_orientation, QMarginsF(0, 0, 0, 0)));
+        m_writer->setTitle(m_title);
+        m_writer->setCreator(QStringLiteral("ZEK-Kardeno"));
+        if (!m_painter.begin(m_writer.get())) {
+            m_failed = true;
+            return false;
+        }
+        m_painter.setRenderHint(QPainter::LosslessImageRendering);
+        m_pageOpen = true;
+        ++m_pagesStarted;
+        return true;
+    }
+    if (!m_pageOpen) {
+        if (!m_writer->newPage()) {
+            m_failed = true;
+            return false;
+        }
+        m_pageOpen = true;
+        ++m_pagesStarted;
+    }
+    return true;
+}
+
+bool PdfSpoolDevice::endPage()
+{
+    if (m_failed || !m_pageOpen)
+        return !m_failed;
+    m_pageOpen = false;
+    return true;
+}
+
+bool PdfSpoolDevice::finish()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+    return !m_failed;
+}
+
+} // namespace kardeno

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "print/PrintDevice.h"
+
+#include <QIODevice>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+
+#include <memory>
+
+namespace kardeno {
+
+// A printer page by page into a PDF document at the printer's resolution. The document starts with the first
+// page drawn, so a job that draws nothing leaves the output empty; an ended page is followed by a new one only
+// when something is drawn again.
+class PdfSpoolDevice : public PrintDevice {
+public:
+    PdfSpoolDevice(QIODevice* output, const QPageSize& pageSize, QPageLayout::Orientation orientation, int dpi,
+                   const QString& title);
+    ~PdfSpoolDevice() override;
+
+    bool beginPage() override;
+    QPainter& painter() override { return m_painter; }
+    bool endPage() override;
+
+    int dpiX() const override { return m_dpi; }
+    int dpiY() const override { return m_dpi; }
+    int horzRes() const override { return m_pixels.width(); }
+    int vertRes() const override { return m_pixels.height(); }
+    int horzSizeMm() const override { return m_millimetres.width(); }
+    int vertSizeMm() const override { return m_millimetres.height(); }
+
+    int pagesStarted() const { return m_pagesStarted; }
+    // Ends the document; false when it could not be written.
+    bool finish();
+
+private:
+    QIODevice* m_output;
+    QPageSize m_pageSize;
+    QPageLayout::Orientation m_orientation;
+    int m_dpi;
+    QString m_title;
+    QSize m_pixels;
+    QSize m_millimetres;
+    std::unique_ptr<QPdfWriter> m_writer;
+    QPainter m_painter;
+    bool m_pageOpen = false;
+    int m_pagesStarted = 0;
+    bool m_failed = false;
+};
+
+} // namespace kardeno

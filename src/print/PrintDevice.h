@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QPainter>
+
+namespace kardeno {
+
+// A printer as the renderer sees it: a painter for the current page, the page geometry in device units and the
+// page escape. Positions are relative to the printable area's top left corner.
+class PrintDevice {
+public:
+    virtual ~PrintDevice() = default;
+
+    // Makes sure a page is open for drawing (a new one after endPage). False when the device cannot draw.
+    virtual bool beginPage() = 0;
+    virtual QPainter& painter() = 0;
+    // Ends the current page. False when the page could not be sent.
+    virtual bool endPage() = 0;
+
+    virtual int dpiX() const = 0;
+    virtual int dpiY() const = 0;
+    virtual int horzRes() const = 0;   // printable width in device units
+    virtual int vertRes() const = 0;   // printable height in device units
+    virtual int horzSizeMm() const = 0;
+    virtual int vertSizeMm() const = 0;
+};
+
+} // namespace kardeno

@@ -1,0 +1,82 @@
+#include "print/PrintJob.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace kardeno {
+
+PrintJob::PrintJob(const PrintDestination& destination, const QString& documentName, PrinterCatalog* catalog,
+                   PrintProgressWindow* progress, const QString& spoolDir)
+    : m_destination(destination),
+      m_documentName(documentName),
+      m_catalog(catalog),
+      m_progress(progress),
+      m_spoolDir(spoolDir.isEmpty() ? QDir::tempPath() : spoolDir)
+{
+}
+
+PrintJob::~PrintJob()
+{
+    if (m_started)
+        end(false);
+}
+
+bool PrintJob::start()
+{
+    m_state = PrintJobState();
+    m_spool = std::make_unique<QTemporaryFile>(QDir(m_spoolDir).filePath(QStringLiteral("Druck-XXXXXX.pdf")));
+    if (!m_spool->open()) {
+        m_error = QStringLiteral("Die Druckdatei kann nicht angelegt werden: ") + m_spool->errorString();
+        m_spool.reset();
+        return false;
+    }
+    const int dpi = m_destination.resolution > 0 ? m_destination.resolution : 600;
+    m_device = std::make_unique<PdfSpoolDevice>(m_spool.get(), m_destination.setup.pageSize(),
+                                                m_destination.setup.orientation(), dpi, m_documentName);
+    m_started = true;
+    if (m_progress)
+        m_progress->open(m_state.printedPages);
+    return true;
+}
+
+PrintJob::Outcome PrintJob::end(bool requirePageSent)
+{
+    if (!m_started)
+        return Outcome::Failed;
+    m_started = false;
+    if (m_progress)
+        m_progress->close();
+    const bool written = m_device->finish();
+    const bool anyPage = m_device->pagesStarted() > 0;
+    const bool complete = !m_state.printAbort && (!requirePageSent || m_state.pageSent);
+    m_spool->close();
+    Outcome outcome = Outcome::Printed;
+    if (!complete) {
+        outcome = Outcome::Aborted;
+    } else if (!anyPage) {
+        outcome = Outcome::Empty;
+    } else if (!written) {
+        m_error = QStringLiteral("Die Druckdatei konnte nicht geschrieben werden.");
+        outcome = Outcome::Failed;
+    } else if (m_destination.kind == PrintDestination::Kind::PdfFile) {
+        const QString target = m_destination.pdfPath;
+        QFile::remove(target);
+        if (!QFile::copy(m_spool->fileName(), target)) {
+            m_error = QStringLiteral("Die PDF-Datei \"%1\" kann nicht geschrieben werden.").arg(target);
+            outcome = Outcome::Failed;
+        }
+    } else {
+        QString error;
+        if (!m_catalog || !m_catalog->printFile(m_destination.printerName, m_spool->fileName(), m_documentName,
+                                                m_destination.setup, error)) {
+            m_error = QStringLiteral("Der Drucker \"%1\" hat den Druckauftrag nicht angenommen: %2")
+                          .arg(m_destination.printerName, error);
+            outcome = Outcome::Failed;
+        }
+    }
+    m_device.reset();
+    m_spool.reset(); // removes the spool file
+    return outcome;
+}
+
+} // namespace kardeno

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "print/PdfSpoolDevice.h"
+#include "print/PrintJobState.h"
+#include "print/PrinterCatalog.h"
+#include "print/PrinterChoice.h"
+
+#include <QString>
+#include <QTemporaryFile>
+
+#include <memory>
+
+namespace kardeno {
+
+// Where a job goes: a CUPS printer or a PDF file; and the page setup it is rendered with.
+struct PrintDestination {
+    enum class Kind { Printer, PdfFile } kind = Kind::Printer;
+    QString printerName;
+    QString pdfPath;
+    PrinterChoice setup;
+    int resolution = 600;
+};
+
+// The progress window of a job.
+class PrintProgressWindow : public PrintMonitor {
+public:
+    virtual void open(qint32 printedPages) { (void)printedPages; }
+    virtual void close() {}
+};
+
+// One print job: the pages go into a spool PDF at the destination's resolution, which reaches the printer (or
+// the chosen PDF file) only when the job ends normally. An aborted job is discarded; a job that drew no page
+// starts no document at all.
+class PrintJob {
+public:
+    enum class Outcome { Printed, Aborted, Empty, Failed };
+
+    // Documents: "ZEK-Kardeno", "ZEK-BELVINA -- Liste", "ZEK-Kardeno Text".
+    PrintJob(const PrintDestination& destination, const QString& documentName, PrinterCatalog* catalog,
+             PrintProgressWindow* progress, const QString& spoolDir);
+    ~PrintJob();
+
+    // Clears the abort flag, sets the page-sent flag and the counter to 1, opens the progress window and the spool
+    // file. False with errorText() when the spool file cannot be made.
+    bool start();
+    PrintDevice& device() { return *m_device; }
+    PrintJobState& state() { return m_state; }
+    PrintMonitor* monitor() { return m_progress; }
+
+    // Ends the document when the user did not abort (and, with requirePageSent, the last page was sent);
+    // otherwise discards it. Closes the progress window.
+    Outcome end(bool requirePageSent = false);
+    const QString& errorText() const { return m_error; }
+
+private:
+    PrintDestination m_destination;
+    QString m_documentName;
+    PrinterCatalog* m_catalog;
+    PrintProgressWindow* m_progress;
+    QString m_spoolDir;
+    PrintJobState m_state;
+    std::unique_ptr<QTemporaryFile> m_spool;
+    std::unique_ptr<PdfSpoolDevice> m_device;
+    QString m_error;
+    bool m_started = false;
+};
+
+} // namespace kardeno

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace kardeno {
+
+// The state one print job shares between expansion, renderer and job control.
+struct PrintJobState {
+    bool printAbort = false;  // the user pressed "&Abbruch"
+    bool pageSent = true;     // the last page (or label) was completed
+    qint32 printedPages = 1;  // shown in the progress window
+    int pageNumber = 1;       // {SEITE}
+};
+
+// The progress window as the print engine sees it.
+class PrintMonitor {
+public:
+    virtual ~PrintMonitor() = default;
+    // Processes pending window events; true once the user has pressed "&Abbruch".
+    virtual bool abortRequested() { return false; }
+    // A page was finished: bring the window to the front and show the counter.
+    virtual void showPage(qint32 printedPages) { (void)printedPages; }
+};
+
+} // namespace kardeno

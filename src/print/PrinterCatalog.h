@@ -1,0 +1,34 @@
+#pragma once
+
+#include "print/PrinterChoice.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kardeno {
+
+// The printers of the system and the hand-over of a finished document to one of them.
+class PrinterCatalog {
+public:
+    virtual ~PrinterCatalog() = default;
+    virtual QStringList printerNames() = 0;
+    virtual QString defaultPrinter() = 0; // empty when there is none
+    virtual int resolution(const QString& printer) = 0; // dots per inch; 0 when unknown
+    // Sends a PDF file as one job; false with a German error text when the spooler refused it.
+    virtual bool printFile(const QString& printer, const QString& pdfPath, const QString& title,
+                           const PrinterChoice& setup, QString& error) = 0;
+
+    bool hasPrinter(const QString& name) { return printerNames().contains(name); }
+};
+
+// The printers of the local CUPS scheduler.
+class CupsPrinterCatalog : public PrinterCatalog {
+public:
+    QStringList printerNames() override;
+    QString defaultPrinter() override;
+    int resolution(const QString& printer) override;
+    bool printFile(const QString& printer, const QString& pdfPath, const QString& title, const PrinterChoice& setup,
+                   QString& error) override;
+};
+
+} // namespace kardeno
