@@ -7,6 +7,9 @@
 
 #include <QFile>
 
+#include <array>
+#include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,29 +21,78 @@ constexpr int MessageSimilarFound = 45;
 constexpr int ButtonsYesNo = 2;
 constexpr int AnswerYes = 1;
 
-QByteArray fieldText(const char* record, AddressRecord::Field field)
+std::string_view fieldView(const char* record, AddressRecord::Field field)
 {
     const TextSlot slot = AddressRecord::Slots[field];
-    return readTextField(QByteArray::fromRawData(record, AddressRecord::Size), slot.offset, slot.size);
+    const char* start = record + slot.offset;
+    const void* zero = std::memchr(start, '\0', std::size_t(slot.size));
+    return {start, zero ? std::size_t(static_cast<const char*>(zero) - start) : std::size_t(slot.size)};
 }
 
-bool isBlank(const QByteArray& text)
+bool isBlank(std::string_view text)
 {
-    for (const char c : text)
-        if (c != ' ')
+    return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// UPPER, then TABS when withTabs, into out; returns the length. Fields are at most 61 bytes, so 8 times that fits.
+std::size_t prepare(std::string_view text, bool withTabs, char* out)
+{
+    std::size_t length = 0;
+    for (const char c : text) {
+        if (withTabs && c == '\t') {
+            const std::size_t nextStop = (length / 8 + 1) * 8;
+            while (length < nextStop)
+                out[length++] = ' ';
+        } else {
+            out[length++] = upperAnsi(c);
+        }
+    }
+    return length;
+}
+
+// The Plz, Straße and Ort terms of a criteria record, prepared once for the whole scan.
+class SimilarityTerms {
+public:
+    explicit SimilarityTerms(const char* criteria)
+    {
+        for (std::size_t i = 0; i < Fields.size(); ++i) {
+            const std::string_view text = fieldView(criteria, Fields[i].field);
+            if (isBlank(text))
+                continue;
+            char buffer[PreparedSize];
+            m_terms[i] = std::string(buffer, prepare(text, Fields[i].withTabs, buffer));
+            m_filled = true;
+        }
+    }
+
+    bool filled() const { return m_filled; }
+    bool matches(const char* record) const
+    {
+        if (!m_filled)
             return false;
-    return true;
-}
-
-// An empty term passes; a filled one must occur in the record's field.
-bool termOccurs(const QByteArray& term, const QByteArray& value, bool withTabs)
-{
-    if (isBlank(term))
+        for (std::size_t i = 0; i < Fields.size(); ++i) {
+            if (m_terms[i].empty())
+                continue;
+            char buffer[PreparedSize];
+            const std::size_t length = prepare(fieldView(record, Fields[i].field), Fields[i].withTabs, buffer);
+            if (std::string_view(buffer, length).find(m_terms[i]) == std::string_view::npos)
+                return false;
+        }
         return true;
-    if (withTabs)
-        return expandTabs(upperAnsi(value)).contains(expandTabs(upperAnsi(term)));
-    return upperAnsi(value).contains(upperAnsi(term));
-}
+    }
+
+private:
+    struct TermField {
+        AddressRecord::Field field;
+        bool withTabs;
+    };
+    static constexpr std::array<TermField, 3> Fields{
+        {{AddressRecord::Plz, false}, {AddressRecord::Strasse, true}, {AddressRecord::Ort, true}}};
+    static constexpr std::size_t PreparedSize = 8 * 61;
+
+    std::array<std::string, 3> m_terms;
+    bool m_filled = false;
+};
 
 class BusyScope {
 public:
@@ -82,14 +134,7 @@ QByteArray expandTabs(const QByteArray& text)
 
 bool isSimilarAddress(const char* criteriaBytes, const char* recordBytes)
 {
-    const QByteArray plz = fieldText(criteriaBytes, AddressRecord::Plz);
-    const QByteArray street = fieldText(criteriaBytes, AddressRecord::Strasse);
-    const QByteArray town = fieldText(criteriaBytes, AddressRecord::Ort);
-    if (isBlank(plz) && isBlank(street) && isBlank(town))
-        return false;
-    return termOccurs(plz, fieldText(recordBytes, AddressRecord::Plz), false)
-        && termOccurs(street, fieldText(recordBytes, AddressRecord::Strasse), true)
-        && termOccurs(town, fieldText(recordBytes, AddressRecord::Ort), true);
+    return SimilarityTerms(criteriaBytes).matches(recordBytes);
 }
 
 int similarAddressCheck(AddressDatabase& db, std::int32_t& index, const QString& listPath,
@@ -101,13 +146,14 @@ int similarAddressCheck(AddressDatabase& db, std::int32_t& index, const QString&
     BusyScope busy(chooser);
     db.searchTemplate = db.address;
     const bool newSlot = db.newSlot;
-    const QByteArray criteria = db.searchTemplate.bytes;
+    const SimilarityTerms terms(db.searchTemplate.bytes.constData());
     std::vector<std::int32_t> similar;
-    forEachRecordBlock(db.context().state.databasePath, db.recordCount(),
-                       [&](std::int32_t i, const char* record) {
-                           if (i != index && !isFreeSlotRecord(record) && isSimilarAddress(criteria.constData(), record))
-                               similar.push_back(i);
-                       });
+    if (terms.filled())
+        forEachRecordBlock(db.context().state.databasePath, db.recordCount(),
+                           [&](std::int32_t i, const char* record) {
+                               if (i != index && !isFreeSlotRecord(record) && terms.matches(record))
+                                   similar.push_back(i);
+                           });
     writeCustomerList(listPath, similar);
     busy.release();
 
