@@ -1,7 +1,10 @@
 #include "AddressWindowFixture.h"
 
 #include "addresswin/ui/AddressFormView.h"
+#include "addresswin/ui/AddressListWindow.h"
+#include "addresswin/ui/AddressListWindowView.h"
 #include "addresswin/ui/AddressWindow.h"
+#include "addresswin/ui/DesktopAddressServices.h"
 #include "addresswin/ui/PictureWindow.h"
 #include "platform/FileError.h"
 
@@ -119,6 +122,40 @@ TEST_F(AddressWindowUi, FailureClosesTheWindowAndReachesTheCaller)
     });
     EXPECT_THROW(AddressWindow::run(*db, failing, options, nullptr), FileError);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(AddressWindowUi, SearchWithSeveralHitsPicksFromTheListWindow)
+{
+    writeMain({person("1", "Erster").bytes, person("2", "Zweiter").bytes, person("3", "Dritter").bytes});
+    db = std::make_unique<AddressDatabase>(context);
+    DesktopAddressServices desktop(nullptr);
+    AddressWindowController::Options options;
+    options.title = QStringLiteral("Kundenbearbeitung");
+    QString titleAfterPick;
+    bool listShown = false;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<AddressWindow*>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        QTest::keyClick(window->form(), Qt::Key_Backspace); // the new number "4" is no search term
+        QTest::mouseClick(window->form(), Qt::LeftButton, {}, window->form()->fieldRect(9).center());
+        QTest::keyClicks(window->form(), QStringLiteral("ful"));
+        QTimer::singleShot(0, [&] {
+            auto* list = qobject_cast<AddressListWindow*>(QApplication::activeModalWidget());
+            if (!list)
+                return;
+            listShown = true;
+            QTest::keyClick(list->view(), Qt::Key_Down);
+            QTest::keyClick(list->view(), Qt::Key_Return);
+        });
+        QTest::mouseClick(window->button(0x64), Qt::LeftButton);
+        titleAfterPick = window->windowTitle();
+        QTest::keyClick(window->form(), Qt::Key_Escape);
+    });
+    AddressWindow::run(*db, desktop, options, nullptr);
+    EXPECT_TRUE(listShown);
+    EXPECT_EQ(titleAfterPick, QStringLiteral("Kundenbearbeitung [1. Datensatz]"));
+    EXPECT_EQ(storedCount(), 3);
 }
 
 TEST(PictureWindow, OnlyBitmapsAreLoaded)

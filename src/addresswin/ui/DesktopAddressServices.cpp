@@ -1,5 +1,6 @@
 #include "addresswin/ui/DesktopAddressServices.h"
 
+#include "addresswin/ui/AddressListWindow.h"
 #include "addresswin/ui/PictureWindow.h"
 #include "platform/Beep.h"
 
@@ -34,9 +35,7 @@ void DesktopAddressServices::setBusy(bool busy)
 
 bool DesktopAddressServices::chooseFromList(AddressDatabase& db, const QString& listPath, std::int32_t& index)
 {
-    if (!platform().chooseFromList)
-        return false;
-    return platform().chooseFromList(db, listPath, index, m_parent);
+    return runAddressList(db, listPath, index, m_parent);
 }
 
 void DesktopAddressServices::beep()

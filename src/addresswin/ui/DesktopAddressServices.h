@@ -9,15 +9,12 @@ class QWidget;
 namespace kardeno {
 
 // The address window's surroundings on the desktop: system beep, busy cursor, the address list window, the
-// picture window and the sound player. Help, sound and the list are reached through functions that the
-// program installs once at start-up (setAddressWindowPlatform), so that this library needs none of them.
+// picture window and the sound player. Help and sound are reached through functions that the program installs
+// once at start-up (setAddressWindowPlatform); without them nothing happens.
 struct AddressWindowPlatform {
     std::function<void(const QString& keyword)> showHelp;
     std::function<void()> showHelpOnHelp;
-    std::function<void(const QString& path)> playSound;
-    // The address list on a list file; true and index := the picked record on a pick.
-    std::function<bool(AddressDatabase& db, const QString& listPath, std::int32_t& index, QWidget* parent)>
-        chooseFromList;
+    std::function<void(const QString& path)> playSound; // plays to the end
 };
 void setAddressWindowPlatform(AddressWindowPlatform platform);
 
