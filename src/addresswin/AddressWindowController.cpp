@@ -123,7 +123,9 @@ void AddressWindowController::keyPressed(const KeyPress& press)
 {
     if (m_closeRequested)
         return;
-    if (press.modifiers & Qt::AltModifier) {
+    // Ctrl + Alt is AltGr on some keyboards: it types characters such as "@" and presses no control.
+    const bool altGr = (press.modifiers & Qt::ControlModifier) && (press.modifiers & Qt::AltModifier);
+    if ((press.modifiers & Qt::AltModifier) && !altGr) {
         if (press.autoRepeat || press.key < 0x20 || press.key > 0xff)
             return;
         const QByteArray letter = toAnsi(QString(QChar(press.key)));

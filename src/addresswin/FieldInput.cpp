@@ -79,7 +79,8 @@ FieldInput::Result FieldInput::key(const KeyPress& press)
     default:
         break;
     }
-    if (press.modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    const bool altGr = (press.modifiers & Qt::ControlModifier) && (press.modifiers & Qt::AltModifier);
+    if (!altGr && (press.modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return {};
     return insert(press.text);
 }

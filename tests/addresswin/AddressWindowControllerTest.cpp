@@ -235,6 +235,9 @@ TEST_F(AddressWindowNavigation, SwitchButtonsSetAnredeAndKennung)
     EXPECT_EQ(shown(KennungSlot), "Bekannte(r)");
     key(Qt::Key_R, Qt::AltModifier);
     EXPECT_EQ(shown(AnredeSlot), "Firma");
+    ASSERT_EQ(w.currentSlot(), FirmaSlot);
+    w.keyPressed(KeyPress{Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("@"), false}); // AltGr
+    EXPECT_EQ(shown(FirmaSlot), "@");
     context.settings.settingTexts[2] = "&Lieferant";
     w.controlPressed(ControlId::Kennung1);
     EXPECT_EQ(shown(KennungSlot), "Lieferant");

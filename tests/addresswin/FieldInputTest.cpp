@@ -122,6 +122,16 @@ TEST(FieldInput, CharactersOutsideTheCodePageAreRefused)
     EXPECT_EQ(input.text(), QByteArray("A\x80"));
 }
 
+TEST(FieldInput, ControlKeysTypeNothingButAltGrDoes)
+{
+    FieldInput input;
+    input.begin("a", 20);
+    input.key(KeyPress{Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"), false});
+    input.key(KeyPress{Qt::Key_X, Qt::ControlModifier, QStringLiteral("x"), false});
+    input.key(KeyPress{Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("@"), false});
+    EXPECT_EQ(input.text(), "a@");
+}
+
 TEST(FieldInput, ClickPlacesTheCaretAtMostAtTheEnd)
 {
     FieldInput input;
