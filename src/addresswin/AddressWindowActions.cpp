@@ -1,0 +1,199 @@
+#include "addresswin/AddressWindowController.h"
+
+#include "addresswin/AddressPrintHooks.h"
+#include "addresswin/AddressWindowServices.h"
+#include "db/AddressDatabase.h"
+#include "db/SearchScan.h"
+#include "db/SimilarAddressCheck.h"
+#include "platform/CodePage.h"
+
+#include <QFileInfo>
+
+// The actions of the address window's buttons and menu items that do more than move.
+namespace kardeno {
+
+namespace {
+constexpr int MessageDelete = 10;
+constexpr int MessageClean = 17;
+constexpr int MessageCopy = 34;
+constexpr int MessageNotStored = 39;
+constexpr int ButtonsCancel = 0;
+constexpr int ButtonsYesNo = 2;
+constexpr int AnswerYes = 1;
+} // namespace
+
+void AddressWindowController::mainAction()
+{
+    switch (m_options.mode) {
+    case AddressWindowMode::Edit: {
+        const QString listPath = customerListPath(m_db.context().state);
+        if (similarAddressCheck(m_db, m_currentIndex, listPath, m_services) == 0) {
+            m_db.writeAddress(m_currentIndex);
+            if (m_db.writeFailed)
+                return; // the typed address stays in the form, so that nothing is lost
+            m_currentIndex = m_db.findFreeAddress();
+        }
+        reload();
+        return;
+    }
+    case AddressWindowMode::Select:
+        m_db.writeAddress(m_currentIndex);
+        if (!m_db.storeRefused && !m_db.writeFailed) {
+            m_selectedAddressIndex = m_currentIndex;
+            m_closeRequested = true;
+        }
+        return;
+    case AddressWindowMode::Print:
+        print(m_options.callerArg, m_options.formFile, false);
+        return;
+    case AddressWindowMode::LabelPrint:
+        print(m_options.callerArg, m_options.formFile, true);
+        return;
+    case AddressWindowMode::Export:
+        if (m_hooks)
+            m_hooks->writeExportList(m_db, m_currentIndex);
+        m_closeRequested = true;
+        return;
+    }
+}
+
+void AddressWindowController::print(int printerSlot, const QString& formFile, bool labelMode)
+{
+    if (!m_hooks || formFile.trimmed().isEmpty())
+        return;
+    m_hooks->printAddressRange(m_db, printerSlot, formFile, m_currentIndex, labelMode);
+    reload();
+}
+
+void AddressWindowController::printFromMenu(int index)
+{
+    const auto& texts = m_db.context().settings.settingTexts;
+    switch (index) {
+    case MenuItem::ParcelLabel:
+        print(2, fromAnsi(texts[15]), false);
+        return;
+    case MenuItem::ParcelCard:
+        print(3, fromAnsi(texts[19]), false);
+        return;
+    case MenuItem::LetterA4:
+        print(3, fromAnsi(texts[38]), false);
+        return;
+    case MenuItem::LetterA5:
+        print(3, fromAnsi(texts[39]), false);
+        return;
+    case MenuItem::LetterDl:
+        print(4, fromAnsi(texts[18]), false);
+        return;
+    case MenuItem::OwnForm:
+        if (m_hooks)
+            print(1, m_hooks->chooseFormFile(), false);
+        return;
+    default:
+        return;
+    }
+}
+
+void AddressWindowController::search()
+{
+    m_services.setBusy(true);
+    SearchScanResult result;
+    const QString listPath = customerListPath(m_db.context().state);
+    try {
+        result = runSearchScan(m_db, listPath);
+    } catch (...) {
+        m_services.setBusy(false);
+        throw;
+    }
+    m_services.setBusy(false);
+    if (result.hitCount == 0) {
+        m_services.beep();
+    } else if (result.hitCount == 1) {
+        m_currentIndex = result.firstHit;
+    } else {
+        std::int32_t picked = m_currentIndex;
+        if (m_services.chooseFromList(m_db, listPath, picked) && picked >= 0)
+            m_currentIndex = picked;
+    }
+    reload();
+}
+
+void AddressWindowController::copyRecord()
+{
+    m_db.openSpecialFile();
+    if (ask(ButtonsYesNo, MessageCopy) != AnswerYes)
+        return;
+    m_db.writeAddress(m_currentIndex);
+    if (m_db.storeRefused || m_db.writeFailed) {
+        if (m_db.storeRefused)
+            ask(ButtonsCancel, MessageNotStored);
+        return;
+    }
+    m_currentIndex = m_db.copyAddress(m_currentIndex);
+    reload();
+}
+
+void AddressWindowController::cleanRecord()
+{
+    if (ask(ButtonsYesNo, MessageClean) != AnswerYes)
+        return;
+    m_db.clearAddress();
+    m_db.address.setField(AddressRecord::Kundennummer, customerNumberOf(m_currentIndex));
+}
+
+void AddressWindowController::deleteRecord()
+{
+    if (ask(ButtonsYesNo, MessageDelete) != AnswerYes)
+        return;
+    if (m_currentIndex < m_db.recordCount())
+        m_db.deleteAddress(m_currentIndex);
+    m_currentIndex = m_db.findFreeAddress();
+    reload();
+}
+
+namespace {
+QString existingFile(const QByteArray& name)
+{
+    const QString path = fromAnsi(name.trimmed());
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return {};
+    return path;
+}
+} // namespace
+
+void AddressWindowController::playSound()
+{
+    m_db.readMultimedia(m_db.findMultimediaSlot(m_currentIndex));
+    const QString path = existingFile(m_db.multimedia.field(MultimediaRecord::Sound));
+    if (path.isEmpty())
+        return;
+    m_services.setBusy(true);
+    m_services.playSound(path);
+    m_services.setBusy(false);
+}
+
+void AddressWindowController::showPicture()
+{
+    m_db.readMultimedia(m_db.findMultimediaSlot(m_currentIndex));
+    const QString path = existingFile(m_db.multimedia.field(MultimediaRecord::Picture));
+    if (path.isEmpty())
+        return;
+    if (!m_services.showPicture(path))
+        m_services.beep();
+}
+
+void AddressWindowController::openSubWindow(bool special)
+{
+    m_db.writeAddress(m_currentIndex);
+    if (m_db.writeFailed)
+        return;
+    if (m_db.storeRefused) {
+        ask(ButtonsCancel, MessageNotStored);
+        return;
+    }
+    if (special)
+        m_services.openSpecialWindow(m_db, m_currentIndex);
+    else
+        m_services.openMultimediaWindow(m_db, m_currentIndex);
+}
+
+} // namespace kardeno
