@@ -31,6 +31,7 @@
 
 #define KARDENO_BATCH_COMMANDS(X)                                                                                     \
     X("list", runListCommand, "kardeno list [--db DATEI] [--all] [--format tsv|csv|json]")                            \
+    X("search", runSearchCommand, "kardeno search [--db DATEI] FELD=BEGRIFF ... [--format tsv|csv|json]")            \
     X("help", runHelpCommand, "kardeno help")
 
 namespace kardeno {
