@@ -160,7 +160,7 @@ int runBatchCommand(const QStringList& arguments, QIODevice& out, QIODevice& err
         return ExitError;
     }
     try {
-        prepareContext(batch, programDir.value_or(defaultProgramDir()), database);
+        prepareContext(batch, programDir ? *programDir : defaultProgramDir(), database);
         return command->run(batch);
     } catch (const FileError& error) {
         MessageDetail detail;
