@@ -1,16 +1,73 @@
 #include "app/ui/DesktopMain.h"
 
+#include "app/Startup.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/ShellCommands.h"
+#include "app/ui/ToolPictures.h"
+#include "platform/Beep.h"
+#include "platform/Clock.h"
+#include "platform/Environment.h"
+#include "platform/FileError.h"
+#include "platform/ui/AlertBox.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QScreen>
 
 namespace kardeno {
 
-int runDesktop(int argc, char** argv)
+int runDesktop(int argc, char** argv, CommandRegistration registerCommands)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QString::fromUtf8("ZEK - Kardeno V1.05 für Windows"));
+    QApplication::setApplicationName(QStringLiteral("kardeno"));
+    QApplication::setWindowIcon(programIcon());
+    AlertBox::setProgramIcon(programIcon());
+    setBeepHandler([] { QApplication::beep(); });
+
+    // Paths, titles and the temporary directory.
+    AppContext context;
+    context.clock = &SystemClock::instance();
+    context.state = initialState(getProgramDir(), processEnvironment());
+
+    // The main window fills the usable area of the screen.
+    CommandTable commands;
+    MainWindow window(context, commands);
+    WidgetAlerts alerts(&window);
+    context.alerts = &alerts;
+    window.setGeometry(QApplication::primaryScreen()->availableGeometry());
+
+    // Every setting at its initial value, then the menus' commands.
+    context.settings = initialSettings(context.state, *context.clock);
+    registerShellCommands(commands);
+    registerCommands(commands);
     window.show();
+
+    readConfiguration(context);
+    applyDefaultDatabase(context.state);
+    openMainFileQuietly(context);
+    window.repaintMainWindow();
+
+    if (context.state.noConfigFound) {
+        // First start: the sender dialog opens here once the settings windows exist.
+        window.repaintMainWindow();
+    }
+    context.state.titledDatabase.clear();
+    window.refreshTitle();
+
+    context.state.startupCheck = true;
+    // The start-up appointment check runs here once the appointments exist.
+    context.state.startupCheck = false;
+
+    QObject::connect(&window, &MainWindow::exitRequested, &app, [&] {
+        try {
+            shutdown(context);
+        } catch (const FileError& error) {
+            showMessage(alerts, 0, 0, {error.code(), error.description(), false});
+        } catch (...) {
+        }
+        window.closeCommandWindows();
+        window.close();
+        QApplication::quit();
+    });
     return app.exec();
 }
 

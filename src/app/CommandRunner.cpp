@@ -1,0 +1,70 @@
+#include "app/CommandRunner.h"
+
+#include "platform/Beep.h"
+#include "platform/FileError.h"
+
+#include <new>
+
+namespace kardeno {
+
+CommandRunner::CommandRunner(const CommandTable& table, CommandServices& services, MainMenuState& menu,
+                             CommandWindowHooks& windows)
+    : m_table(table), m_services(services), m_menu(menu), m_windows(windows)
+{
+}
+
+void CommandRunner::enableMenu()
+{
+    m_menu.setMainMenuGreyed(false);
+    m_menu.applyDatabaseMenuRules(m_services.context().state.databasePath);
+}
+
+bool CommandRunner::runCommand(int menuIndex)
+{
+    const CommandHandler* handler = m_table.find(menuIndex);
+    if (!handler || m_running)
+        return false;
+
+    AppState& state = m_services.context().state;
+    state.openingDatabaseFile = false;
+    m_menu.setMainMenuGreyed(true);
+    m_running = true;
+
+    bool failed = true;
+    try {
+        (*handler)(m_services);
+        failed = false;
+    } catch (const FileError& error) {
+        m_lastFailure = {error.code(), error.description(), state.openingDatabaseFile};
+    } catch (const std::bad_alloc&) {
+        m_lastFailure = {8, QStringLiteral("Nicht genügend Arbeitsspeicher"), state.openingDatabaseFile};
+    } catch (const std::exception& error) {
+        m_lastFailure = {0, QStringLiteral("Interner Fehler (%1)").arg(QString::fromLocal8Bit(error.what())),
+                         state.openingDatabaseFile};
+    } catch (...) {
+        m_lastFailure = {0, QStringLiteral("Unbekannter Fehler"), state.openingDatabaseFile};
+    }
+    m_running = false;
+
+    enableMenu();
+    if (failed) {
+        m_windows.closeCommandWindows();
+        m_windows.restoreCursor();
+    }
+    m_windows.repaintMainWindow();
+    if (failed)
+        defaultBeep();
+    return failed;
+}
+
+void CommandRunner::dispatch(int menuIndex)
+{
+    if (!runCommand(menuIndex))
+        return;
+    AlertPresenter* alerts = m_services.context().alerts;
+    if (alerts)
+        showMessage(*alerts, 0, 0, m_lastFailure);
+    enableMenu();
+}
+
+} // namespace kardeno

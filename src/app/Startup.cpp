@@ -1,0 +1,66 @@
+#include "app/Startup.h"
+
+#include "db/AddressDatabase.h"
+#include "platform/Environment.h"
+
+#include <QDir>
+
+namespace kardeno {
+
+AppState initialState(const QString& programDir, const QStringList& environment)
+{
+    AppState state;
+    state.windowsDir = getWindowsDir();
+    state.programDir = programDir;
+    state.tempDir = tempDirFrom(getEnvironmentValue(QStringLiteral("TEMP="), environment), programDir);
+    state.appointmentPath = QDir(programDir).filePath(QStringLiteral("Termine.ADT"));
+    state.databasePath.clear();
+    state.exitRequested = false;
+    return state;
+}
+
+AppSettings initialSettings(const AppState& state, const Clock& clock)
+{
+    return AppSettings::defaults(state.programDir, clock.dateText());
+}
+
+QString replaceExtension(const QString& path, const QString& extension)
+{
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return (dot < 0 ? path + QLatin1Char('.') : path.left(dot + 1)) + extension;
+}
+
+void applyDefaultDatabase(AppState& state)
+{
+    if (!state.databasePath.trimmed().isEmpty())
+        return;
+    state.databasePath = QDir(state.programDir).filePath(QStringLiteral("Standart.ADR"));
+    state.specialPath = replaceExtension(state.databasePath, QStringLiteral("ARS"));
+    state.multimediaPath = replaceExtension(state.databasePath, QStringLiteral("ARM"));
+}
+
+void readConfiguration(AppContext& context)
+{
+    // CONFIGURATION LOAD: the configuration file reader is called here.
+    (void)context;
+}
+
+void shutdown(AppContext& context)
+{
+    // CONFIGURATION SAVE: the configuration file writer is called here, unconditionally.
+    // HELP QUIT: the help viewer is told to quit for the main window here.
+    (void)context;
+}
+
+void openMainFileQuietly(AppContext& context)
+{
+    try {
+        AddressDatabase database(context);
+        database.openMainFile();
+        database.close();
+    } catch (...) {
+    }
+    context.state.openingDatabaseFile = false;
+}
+
+} // namespace kardeno

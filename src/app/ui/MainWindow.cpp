@@ -1,0 +1,249 @@
+#include "app/ui/MainWindow.h"
+
+#include "app/Drawing.h"
+#include "app/MainWindowRules.h"
+#include "app/MenuTables.h"
+#include "app/ToolButtons.h"
+#include "app/ui/ToolPictures.h"
+#include "app/ui/WorkProgressWindow.h"
+#include "platform/ui/SystemFont.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+namespace kardeno {
+
+// The client area: grey, with the program title in large italic letters in its middle.
+class TitleArea : public QWidget {
+public:
+    explicit TitleArea(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("clientArea"));
+        setAutoFillBackground(false);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        clearWindowBackground(painter, rect());
+        setTextColours(painter, 2, 1);
+        painter.setBackgroundMode(Qt::TransparentMode);
+
+        const QString title = QString::fromUtf8(AppState::AppTitle);
+        const TitleFontSize size = mainTitleFontSize(this->size(), int(title.size()));
+        if (size.height <= 0 || size.averageWidth <= 0)
+            return;
+        QFont font(QStringLiteral("Liberation Serif"));
+        font.setStyleHint(QFont::Serif);
+        font.setItalic(true);
+        font.setPixelSize(size.height);
+        const int natural = QFontMetrics(font).averageCharWidth();
+        if (natural > 0)
+            font.setStretch(std::clamp(100 * size.averageWidth / natural, 1, 4000));
+        painter.setFont(font);
+        const QFontMetrics fm(font);
+        const int x = width() / 2 - fm.horizontalAdvance(title) / 2;
+        const int y = height() / 2 - fm.height() / 2;
+        painter.drawText(x, y + fm.ascent(), title);
+    }
+};
+
+MainWindow::MainWindow(AppContext& context, const CommandTable& commands)
+    : m_context(context), m_runner(commands, *this, m_menu, *this), m_title(new TitleArea(this))
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(QString::fromUtf8(AppState::AppTitle));
+    setFont(systemFixedFont());
+    setCentralWidget(m_title);
+    buildMenus();
+    createToolButtons();
+    m_menu.onChange = [this] { showMenuState(); };
+}
+
+MainWindow::~MainWindow()
+{
+    m_menu.onChange = nullptr;
+}
+
+QWidget* MainWindow::clientArea() const
+{
+    return m_title;
+}
+
+void MainWindow::buildMenus()
+{
+    const QStringList& table = mainMenu();
+    for (const MenuGroup& group : menuGroups(table)) {
+        QMenu* menu = menuBar()->addMenu(table.at(group.titleIndex));
+        m_actions.insert(group.titleIndex, menu->menuAction());
+        for (int index : group.itemIndices) {
+            if (table.at(index) == QLatin1String("-")) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(table.at(index));
+            action->setData(index);
+            connect(action, &QAction::triggered, this, [this, index] { runMenuCommand(index); });
+            m_actions.insert(index, action);
+        }
+    }
+}
+
+void MainWindow::createToolButtons()
+{
+    for (size_t k = 0; k < ToolButtons.size(); ++k) {
+        const ToolButtonSpec& spec = ToolButtons[k];
+        auto* button = new QPushButton(m_title);
+        button->setObjectName(QStringLiteral("toolButton%1").arg(spec.controlId));
+        button->setGeometry(ToolButtonLeft + ToolButtonStep * int(k), ToolButtonTop, ToolButtonSize, ToolButtonSize);
+        button->setIcon(QIcon(toolPicture(QString::fromLatin1(spec.picture))));
+        button->setIconSize(QSize(ToolButtonSize - 6, ToolButtonSize - 6));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setToolTip(QString(mainMenu().at(spec.menuIndex)).remove(QLatin1Char('&')) +
+                           QStringLiteral(" (F%1)").arg(spec.functionKey));
+        const int id = spec.controlId;
+        connect(button, &QPushButton::clicked, this, [this, id] { pressToolButton(id); });
+        m_buttons.insert(spec.controlId, button);
+    }
+}
+
+void MainWindow::showMenuState()
+{
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
+        it.value()->setEnabled(m_menu.isEnabled(it.key()));
+}
+
+ProgressSink& MainWindow::workProgress()
+{
+    if (!m_progress)
+        m_progress = new WorkProgressWindow(*m_context.clock, this);
+    return *m_progress;
+}
+
+void MainWindow::refreshMainWindow()
+{
+    refreshTitle();
+    m_menu.applyDatabaseMenuRules(m_context.state.databasePath);
+}
+
+void MainWindow::refreshTitle()
+{
+    AppState& state = m_context.state;
+    if (state.databasePath == state.titledDatabase)
+        return;
+    state.titledDatabase = state.databasePath;
+    setWindowTitle(mainWindowTitle(QString::fromUtf8(AppState::AppTitle), state.databasePath));
+}
+
+void MainWindow::repaintMainWindow()
+{
+    m_title->update();
+}
+
+void MainWindow::closeCommandWindows()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget != this && widget->isVisible())
+            widget->close();
+    if (m_progress)
+        m_progress->hide();
+}
+
+void MainWindow::restoreCursor()
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    unsetCursor();
+}
+
+void MainWindow::afterEvent()
+{
+    refreshTitle();
+    if (m_context.state.exitRequested && !m_exitConfirmed) {
+        m_exitConfirmed = true;
+        emit exitRequested();
+    }
+}
+
+void MainWindow::runMenuCommand(int menuIndex)
+{
+    refreshTitle();
+    m_runner.dispatch(menuIndex);
+    afterEvent();
+}
+
+void MainWindow::pressToolButton(int controlId)
+{
+    const int menuIndex = menuIndexOfToolButton(controlId);
+    if (menuIndex >= 0)
+        runMenuCommand(menuIndex);
+}
+
+bool MainWindow::confirmExit()
+{
+    if (m_context.alerts && showMessage(*m_context.alerts, 2, 1) == 1)
+        m_context.state.exitRequested = true;
+    return m_context.state.exitRequested;
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    const MainWindowKey key = translateMainWindowKey(event->key());
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier) || key.kind == MainWindowKey::Nothing) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    if (m_runner.isRunning())
+        return;
+    if (key.kind == MainWindowKey::ToolButton)
+        pressToolButton(key.controlId);
+    else
+        close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_exitConfirmed) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (m_runner.isRunning())
+        return;
+    refreshTitle();
+    confirmExit();
+    afterEvent();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (isMinimized() || m_resizePending)
+        return;
+    // Resizing from inside the resize event would fight the window manager: correct it right after.
+    m_resizePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_resizePending = false;
+        enforceMinimumSize();
+    });
+}
+
+void MainWindow::enforceMinimumSize()
+{
+    if (isMinimized() || isMaximized() || isFullScreen())
+        return;
+    const QSize frameExtra = frameGeometry().size() - size();
+    const QSize outer = frameGeometry().size();
+    const QSize wanted = minimumMainWindowSize(outer, m_title->size());
+    if (wanted != outer)
+        resize(wanted - frameExtra);
+}
+
+} // namespace kardeno

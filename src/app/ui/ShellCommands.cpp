@@ -1,0 +1,21 @@
+#include "app/ui/ShellCommands.h"
+
+#include "app/MenuTables.h"
+#include "app/ui/AboutBoxes.h"
+
+namespace kardeno {
+
+void askToEndProgram(CommandServices& services)
+{
+    AppContext& context = services.context();
+    if (context.alerts && showMessage(*context.alerts, 2, 1) == 1)
+        context.state.exitRequested = true;
+}
+
+void registerShellCommands(CommandTable& table)
+{
+    table.set(MainMenuIndex::End, askToEndProgram);
+    table.set(MainMenuIndex::About, [](CommandServices& services) { showAbout(services.mainWindow()); });
+}
+
+} // namespace kardeno

@@ -1,0 +1,257 @@
+#include "app/MenuTables.h"
+#include "app/ToolButtons.h"
+#include "app/ui/AboutBoxes.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/ToolPictures.h"
+#include "app/ui/WorkProgressWindow.h"
+#include "app/wiring/RegisterCommands.h"
+#include "platform/FileError.h"
+#include "platform/ui/AlertBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace kardeno;
+
+namespace {
+
+int argc = 1;
+char name[] = "test_app_ui";
+char* argv[] = {name, nullptr};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QApplication::instance())
+            new QApplication(argc, argv);
+    }
+
+    void SetUp() override
+    {
+        AlertBox::clearPresets();
+        context.clock = &clock;
+        context.alerts = &alerts;
+        context.state.programDir = QStringLiteral("/opt/kardeno");
+        context.state.databasePath = QStringLiteral("/daten/Standart.ADR");
+        registerAllCommands(commands);
+        window = std::make_unique<MainWindow>(context, commands);
+        window->resize(900, 600);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->refreshTitle();
+    }
+    void TearDown() override { AlertBox::clearPresets(); }
+
+    FixedClock clock;
+    WidgetAlerts alerts;
+    AppContext context;
+    CommandTable commands;
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, TitleMenusAndToolButtons)
+{
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("ZEK - Kardeno V1.05 für Windows  [Standart.ADR]"));
+    context.state.databasePath = QStringLiteral("/daten/KUNDEN.ARD");
+    window->refreshTitle();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("ZEK - Kardeno V1.05 für Windows  [KUNDEN.ARD]"));
+
+    const QList<QAction*> titles = window->menuBar()->actions();
+    QStringList titleTexts;
+    for (QAction* title : titles)
+        titleTexts.append(title->text());
+    EXPECT_EQ(titleTexts, (QStringList{"&Datei", "&Adressen", "&Werkzeuge", "&Einstellungen", "&Hilfe"}));
+    for (int i = 0; i < mainMenu().size(); ++i) {
+        if (!isCommandItem(mainMenu(), i))
+            continue;
+        ASSERT_NE(window->menuAction(i), nullptr) << i;
+        EXPECT_EQ(window->menuAction(i)->text(), mainMenu().at(i));
+    }
+    ASSERT_EQ(titles[0]->menu()->actions().size(), 13); // 7 items and 6 separators
+    EXPECT_TRUE(titles[0]->menu()->actions()[1]->isSeparator());
+
+    for (size_t k = 0; k < ToolButtons.size(); ++k) {
+        QPushButton* button = window->toolButton(ToolButtons[k].controlId);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->parentWidget(), window->clientArea());
+        EXPECT_EQ(button->geometry(), QRect(4 + 67 * int(k), 4, 64, 64));
+        EXPECT_FALSE(button->icon().isNull());
+    }
+    EXPECT_EQ(window->clientArea()->findChildren<QPushButton*>().size(), 11);
+}
+
+TEST_F(MainWindowTest, PicturesExistForEveryName)
+{
+    for (const ToolButtonSpec& spec : ToolButtons)
+        EXPECT_EQ(toolPicture(QString::fromLatin1(spec.picture)).size(), QSize(64, 64)) << spec.picture;
+    for (const ToolIconPair& pair : ToolIcons) {
+        const QImage normal = toolPicture(QString::fromLatin1(pair.normal)).toImage();
+        const QImage selected = toolPicture(QString::fromLatin1(pair.selected)).toImage();
+        EXPECT_EQ(normal.size(), QSize(32, 32)) << pair.normal;
+        EXPECT_EQ(selected.size(), QSize(32, 32)) << pair.selected;
+        EXPECT_NE(normal, selected) << pair.normal;
+    }
+    EXPECT_TRUE(toolPicture(QStringLiteral("GIBTSNICHT")).isNull());
+}
+
+TEST_F(MainWindowTest, FunctionKeysAndButtonsRunTheirCommands)
+{
+    QList<int> ran;
+    for (int index : {3, 4, 16, 18, 29, 34, 35, 36, 40, 42, 27})
+        commands.set(index, [&ran, index](CommandServices&) { ran.append(index); });
+
+    for (Qt::Key key : {Qt::Key_F1, Qt::Key_F10, Qt::Key_F11, Qt::Key_F12})
+        QTest::keyClick(window.get(), key);
+    EXPECT_EQ(ran, (QList<int>{3, 42, 27}));
+
+    ran.clear();
+    QTest::mouseClick(window->toolButton(14), Qt::LeftButton);
+    window->menuAction(36)->trigger();
+    EXPECT_EQ(ran, (QList<int>{18, 36}));
+    EXPECT_FALSE(AlertBox::hasPresetAnswer());
+    EXPECT_TRUE(AlertBox::answeredByPreset().isEmpty());
+}
+
+TEST_F(MainWindowTest, FailingCommandShowsMessageZeroOnceAndLeavesTheMenuEnabled)
+{
+    bool greyedWhileRunning = false;
+    commands.set(20, [&](CommandServices& services) {
+        greyedWhileRunning = !window->menuAction(20)->isEnabled() && !window->menuAction(61)->isEnabled();
+        EXPECT_EQ(services.mainWindow(), window.get());
+        throw FileError(2, QStringLiteral("Datei nicht gefunden"));
+    });
+    AlertBox::presetNextAnswer(1);
+    window->menuAction(20)->trigger();
+    EXPECT_TRUE(greyedWhileRunning);
+    ASSERT_EQ(AlertBox::answeredByPreset().size(), 1);
+    EXPECT_EQ(AlertBox::answeredByPreset()[0].text,
+              QStringLiteral("ACHTUNG: Es ist ein schwerer|System- oder Bedienungsfehler|aufgetreten!!|"
+                             "Nr.2 : Datei nicht gefunden"));
+    for (int i = 0; i < mainMenu().size(); ++i) {
+        if (isCommandItem(mainMenu(), i)) {
+            EXPECT_TRUE(window->menuAction(i)->isEnabled()) << i;
+        }
+    }
+}
+
+TEST_F(MainWindowTest, KundenDatabaseGreysSortAndCleanupAfterEveryCommand)
+{
+    const struct {
+        const char* database;
+        bool greyed;
+    } cases[] = {{"/daten/KUNDEN.ARD", true}, {"/daten/Standart.ADR", false}};
+    for (const auto& c : cases) {
+        commands.set(3, [&](CommandServices& s) { s.context().state.databasePath = QString::fromUtf8(c.database); });
+        QTest::keyClick(window.get(), Qt::Key_F1);
+        EXPECT_EQ(!window->menuAction(MainMenuIndex::Sort)->isEnabled(), c.greyed) << c.database;
+        EXPECT_EQ(!window->menuAction(MainMenuIndex::Cleanup)->isEnabled(), c.greyed) << c.database;
+        EXPECT_TRUE(window->menuAction(MainMenuIndex::Renumber)->isEnabled());
+        EXPECT_TRUE(window->windowTitle().endsWith(QFileInfo(QString::fromUtf8(c.database)).fileName() + "]"));
+    }
+}
+
+TEST_F(MainWindowTest, EndAsksMessageOneAndOnlyYesEnds)
+{
+    int exits = 0;
+    QObject::connect(window.get(), &MainWindow::exitRequested, [&] { ++exits; });
+
+    AlertBox::presetNextAnswer(2); // "Nein" to Esc
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(context.state.exitRequested);
+    EXPECT_TRUE(window->isVisible());
+
+    AlertBox::presetNextAnswer(2); // "Nein" to the close box
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+
+    AlertBox::presetNextAnswer(1); // "Ja" to "&Ende"
+    window->menuAction(MainMenuIndex::End)->trigger();
+    EXPECT_TRUE(context.state.exitRequested);
+    EXPECT_EQ(exits, 1);
+
+    ASSERT_EQ(AlertBox::answeredByPreset().size(), 3);
+    for (const AlertBox::Answered& asked : AlertBox::answeredByPreset()) {
+        EXPECT_EQ(asked.text, messageText(1));
+        EXPECT_EQ(asked.buttons, QStringLiteral(" &Ja | &Nein "));
+    }
+    EXPECT_TRUE(window->close()); // confirmed: the window may close now
+}
+
+TEST_F(MainWindowTest, SmallWindowGrowsBack)
+{
+    window->resize(150, 120);
+    QTest::qWait(50);
+    EXPECT_EQ(window->frameGeometry().size(), QSize(200, 250));
+    EXPECT_LT(window->clientArea()->height(), 250); // the rule sets the outer height, the client stays lower
+}
+
+TEST_F(MainWindowTest, WorkProgressWindowFollowsTheRule)
+{
+    ProgressSink& sink = window->workProgress();
+    auto& progress = dynamic_cast<WorkProgressWindow&>(sink);
+    sink.open();
+    EXPECT_TRUE(progress.isVisible());
+    EXPECT_EQ(progress.windowTitle(), QStringLiteral("ZEK-Kardeno arbeitet..."));
+    EXPECT_EQ(progress.pos(), QPoint(50, 50));
+    EXPECT_EQ(progress.cancelButton()->text(), QStringLiteral("Abbruch"));
+    EXPECT_EQ(progress.cancelButton()->geometry(),
+              QRect(progress.width() / 2 - 70, progress.height() - 30, 140, 25));
+
+    for (int i = 0; i <= 1000; ++i)
+        sink.advance(i, 1000);
+    EXPECT_EQ(progress.barRedraws(), 100); // once per whole percent
+    EXPECT_EQ(progress.shown().countText, QStringLiteral("1000 von 1000"));
+    EXPECT_EQ(progress.shown().percentText, QStringLiteral("100,00%"));
+
+    EXPECT_FALSE(sink.cancelRequested());
+    QTest::mouseClick(progress.cancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(sink.cancelRequested());
+    EXPECT_FALSE(sink.cancelRequested()); // seen once
+    sink.setTitle(QStringLiteral("Sortieren..."));
+    EXPECT_EQ(progress.windowTitle(), QStringLiteral("Sortieren..."));
+    sink.close();
+    EXPECT_FALSE(progress.isVisible());
+}
+
+TEST_F(MainWindowTest, AboutBoxesCloseWithOkAndEscape)
+{
+    const struct {
+        const char* what;
+        std::function<void()> show;
+        const char* okName;
+        Qt::Key key;
+    } cases[] = {
+        {"about, Esc", [&] { showAbout(window.get()); }, "aboutOk", Qt::Key_Escape},
+        {"about, Enter", [&] { showAbout(window.get()); }, "aboutOk", Qt::Key_Return},
+        {"editor about, Enter", [&] { showEditorAbout(window.get()); }, "editorAboutOk", Qt::Key_Return},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool sawBox = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            auto* ok = box->findChild<QPushButton*>(QString::fromLatin1(c.okName));
+            sawBox = ok != nullptr;
+            QTest::keyClick(box, c.key);
+        });
+        c.show();
+        EXPECT_TRUE(sawBox);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+TEST_F(MainWindowTest, AboutCommandIsRegistered)
+{
+    EXPECT_TRUE(commands.has(MainMenuIndex::About));
+    EXPECT_TRUE(commands.has(MainMenuIndex::End));
+}
