@@ -26,7 +26,6 @@ namespace kardeno {
 void registerAllCommands(CommandTable& table)
 {
     KARDENO_REGISTER_COMMANDS(registerShellCommands);
-    KARDENO_REGISTER_COMMANDS(registerAddressListCommands);
 }
 
 } // namespace kardeno
