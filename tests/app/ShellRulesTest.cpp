@@ -1,4 +1,5 @@
 #include "app/CommandRunner.h"
+#include "app/Drawing.h"
 #include "app/MainWindowRules.h"
 #include "app/MenuTables.h"
 #include "app/Startup.h"
@@ -8,6 +9,8 @@
 #include "platform/FileError.h"
 #include "platform/ScriptedAlerts.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <Qt>
 
@@ -375,4 +378,28 @@ TEST(Startup, InitialSettingsAndQuietOpenOfTheMainFile)
     context.state.databasePath = dir.filePath(QStringLiteral("fehlt/Standart.ADR")); // cannot be created
     openMainFileQuietly(context);                                                      // and nobody hears of it
     EXPECT_FALSE(context.state.openingDatabaseFile);
+}
+
+TEST(Drawing, FramesAndTextColours)
+{
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        drawSunkenFrame(painter, 2, 2, 10, 10);
+        drawRaisedFrame(painter, 12, 12, 18, 18);
+        setTextColours(painter, 3, 0);
+        EXPECT_EQ(painter.pen().color(), QColor(200, 0, 0));
+        setTextColours(painter, 0, 8);
+        EXPECT_EQ(painter.pen().color(), QColor(200, 0, 0)); // index 0 leaves the text colour alone
+        EXPECT_EQ(painter.background().color(), QColor(255, 255, 0));
+    }
+    const QRgb dark = qRgb(150, 150, 150);
+    const QRgb light = qRgb(255, 255, 255);
+    EXPECT_EQ(image.pixel(5, 2), dark);   // sunken: top
+    EXPECT_EQ(image.pixel(2, 5), dark);   // left
+    EXPECT_EQ(image.pixel(5, 10), light); // bottom
+    EXPECT_EQ(image.pixel(10, 5), light); // right
+    EXPECT_EQ(image.pixel(15, 12), light); // raised: top
+    EXPECT_EQ(image.pixel(18, 15), dark);  // right
 }

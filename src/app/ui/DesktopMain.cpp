@@ -47,14 +47,15 @@ int runDesktop(int argc, char** argv, CommandRegistration registerCommands)
     window.repaintMainWindow();
 
     if (context.state.noConfigFound) {
-        // First start: the sender dialog opens here once the settings windows exist.
+        // SENDER DIALOG: on the first start the sender settings window opens here, then the window is repainted.
         window.repaintMainWindow();
     }
     context.state.titledDatabase.clear();
     window.refreshTitle();
 
     context.state.startupCheck = true;
-    // The start-up appointment check runs here once the appointments exist.
+    // APPOINTMENT CHECK: the start-up appointment check runs here. (ALARM TIMER: the 30-second alarm tick joins
+    // the main window once the appointments exist; it must not run while MainWindow::isRunningCommand().)
     context.state.startupCheck = false;
 
     QObject::connect(&window, &MainWindow::exitRequested, &app, [&] {

@@ -62,6 +62,7 @@ MainWindow::MainWindow(AppContext& context, const CommandTable& commands)
     setWindowTitle(QString::fromUtf8(AppState::AppTitle));
     setFont(systemFixedFont());
     setCentralWidget(m_title);
+    menuBar()->setFont(QApplication::font()); // the fixed-pitch font is for the client area only
     buildMenus();
     createToolButtons();
     m_menu.onChange = [this] { showMenuState(); };
