@@ -147,6 +147,14 @@ void AddressListWindow::guarded(Act act)
     }
 }
 
+void AddressListWindow::failLater(std::exception_ptr failure)
+{
+    if (m_failure)
+        return;
+    m_failure = failure;
+    QMetaObject::invokeMethod(this, [this] { done(QDialog::Rejected); }, Qt::QueuedConnection);
+}
+
 void AddressListWindow::refresh()
 {
     setWindowTitle(m_controller.caption());

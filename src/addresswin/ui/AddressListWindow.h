@@ -38,6 +38,8 @@ public:
     void handleLeftClick(int y);
     void handleRightClick();
     void refresh();
+    // A failure while drawing: the window closes once the paint event is over.
+    void failLater(std::exception_ptr failure);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -44,6 +44,15 @@ QPoint AddressListView::rowCentre(int row) const
 
 void AddressListView::paintEvent(QPaintEvent*)
 {
+    try {
+        paintRows();
+    } catch (...) {
+        m_window.failLater(std::current_exception());
+    }
+}
+
+void AddressListView::paintRows()
+{
     QPainter painter(this);
     painter.setFont(font());
     const int ascent = QFontMetrics(font()).ascent();

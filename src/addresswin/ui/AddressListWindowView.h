@@ -28,6 +28,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    void paintRows();
+
     AddressListWindow& m_window;
     AddressListController& m_controller;
     int m_charWidth = 8;
