@@ -2,6 +2,8 @@
 
 #include "db/AddressDatabase.h"
 #include "platform/Environment.h"
+#include "platform/FileError.h"
+#include "settings/ConfigFile.h"
 
 #include <QDir>
 
@@ -41,13 +43,18 @@ void applyDefaultDatabase(AppState& state)
 
 void readConfiguration(AppContext& context)
 {
-    // CONFIGURATION LOAD: the configuration file reader is called here.
-    (void)context;
+    try {
+        loadSettings(context);
+    } catch (const FileError& error) {
+        // The rewrite of a damaged file failed; start-up goes on with the values read.
+        if (context.alerts)
+            showMessage(*context.alerts, 0, 0, {error.code(), error.description(), false});
+    }
 }
 
 void shutdown(AppContext& context)
 {
-    // CONFIGURATION SAVE: the configuration file writer is called here, unconditionally.
+    saveSettings(context);
     // HELP QUIT: the help viewer is told to quit for the main window here.
     (void)context;
 }

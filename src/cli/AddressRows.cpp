@@ -1,6 +1,9 @@
 #include "cli/AddressRows.h"
 
+#include "db/RecordScan.h"
 #include "platform/CodePage.h"
+
+#include <array>
 
 namespace kardeno {
 namespace {
@@ -16,37 +19,82 @@ constexpr AddressRecord::Field RowFields[] = {
 
 constexpr int FlushSize = 1 << 16;
 
-QString csvField(const QString& value)
+// The UTF-8 form of every Windows-1252 byte.
+const std::array<QByteArray, 256>& utf8OfAnsi()
 {
-    if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\r')) &&
-        !value.contains(QLatin1Char('\n')))
-        return value;
-    QString quoted = value;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    static const std::array<QByteArray, 256> table = [] {
+        std::array<QByteArray, 256> t;
+        for (int b = 0; b < 256; ++b)
+            t[b] = fromAnsi(QByteArray(1, char(b))).toUtf8();
+        return t;
+    }();
+    return table;
 }
 
-QString jsonString(const QString& value)
+// A field as it stands in a row: tabs and line breaks become one blank, surrounding blanks go, UTF-8.
+QByteArray cleanUtf8(std::string_view field)
 {
-    QString out;
-    out.reserve(value.size() + 2);
-    out += QLatin1Char('"');
-    for (QChar c : value) {
-        switch (c.unicode()) {
-        case '"': out += QLatin1String("\\\""); break;
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case '\t': out += QLatin1String("\\t"); break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
+    QByteArray text;
+    text.reserve(qsizetype(field.size()));
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const char c = field[i];
+        if (c == '\r' && i + 1 < field.size() && field[i + 1] == '\n')
+            continue; // CR LF is one line break: the LF below becomes the blank
+        text += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
+    }
+    const std::string_view trimmed = trimmedText(std::string_view(text.constData(), std::size_t(text.size())));
+    QByteArray utf8;
+    utf8.reserve(qsizetype(trimmed.size()) + 8);
+    const auto& table = utf8OfAnsi();
+    for (char c : trimmed) {
+        if (static_cast<unsigned char>(c) < 0x80)
+            utf8 += c;
+        else
+            utf8 += table[static_cast<unsigned char>(c)];
+    }
+    return utf8;
+}
+
+void appendCsvField(QByteArray& out, const QByteArray& value)
+{
+    bool quote = false;
+    for (char c : value) {
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+            quote = true;
+            break;
         }
     }
-    out += QLatin1Char('"');
-    return out;
+    if (!quote) {
+        out += value;
+        return;
+    }
+    out += '"';
+    for (char c : value) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+void appendJsonString(QByteArray& out, const QByteArray& value)
+{
+    static const char Hex[] = "0123456789abcdef";
+    out += '"';
+    for (char c : value) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            out += "\\u00";
+            out += Hex[u >> 4];
+            out += Hex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
 }
 
 } // namespace
@@ -76,19 +124,13 @@ const QStringList& addressColumnNames()
 
 QString cleanRowValue(const QByteArray& ansiField)
 {
-    QByteArray text = ansiField;
-    text.replace("\r\n", " ");
-    for (char& c : text) {
-        if (c == '\t' || c == '\r' || c == '\n')
-            c = ' ';
-    }
-    return fromAnsi(text.trimmed());
+    return QString::fromUtf8(cleanUtf8(std::string_view(ansiField.constData(), std::size_t(ansiField.size()))));
 }
 
 QStringList addressRowValues(std::int32_t index, const AddressRecord& record)
 {
     QStringList values;
-    values.reserve(std::size(RowFields) + 1);
+    values.reserve(qsizetype(std::size(RowFields)) + 1);
     values << QString::number(index);
     for (AddressRecord::Field field : RowFields)
         values << cleanRowValue(record.field(field));
@@ -97,14 +139,16 @@ QStringList addressRowValues(std::int32_t index, const AddressRecord& record)
 
 void AddressRowWriter::writeLine(const QStringList& values)
 {
-    if (m_format == RowFormat::Tsv) {
-        m_pending += values.join(QLatin1Char('\t')).toUtf8() + '\n';
-    } else {
-        QStringList fields;
-        for (const QString& value : values)
-            fields << csvField(value);
-        m_pending += fields.join(QLatin1Char(',')).toUtf8() + "\r\n";
+    const char separator = m_format == RowFormat::Tsv ? '\t' : ',';
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            m_pending += separator;
+        if (m_format == RowFormat::Csv)
+            appendCsvField(m_pending, values[i].toUtf8());
+        else
+            m_pending += values[i].toUtf8();
     }
+    m_pending += m_format == RowFormat::Tsv ? "\n" : "\r\n";
 }
 
 void AddressRowWriter::flushIfFull()
@@ -125,18 +169,43 @@ void AddressRowWriter::begin()
 
 void AddressRowWriter::row(std::int32_t index, const AddressRecord& record)
 {
-    const QStringList values = addressRowValues(index, record);
-    if (m_format != RowFormat::Json) {
-        writeLine(values);
+    static const std::array<QByteArray, std::size(RowFields) + 1> jsonKeys = [] {
+        std::array<QByteArray, std::size(RowFields) + 1> keys;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            appendJsonString(keys[i], addressColumnNames()[qsizetype(i)].toUtf8());
+            keys[i] += ':';
+        }
+        return keys;
+    }();
+    const char* bytes = record.bytes.constData();
+    if (m_format == RowFormat::Json) {
+        m_pending += m_firstRow ? "\n{" : ",\n{";
+        m_pending += jsonKeys[0] + QByteArray::number(index);
     } else {
-        const QStringList& names = addressColumnNames();
-        QString object = m_firstRow ? QStringLiteral("\n{") : QStringLiteral(",\n{");
-        object += QLatin1String("\"index\":") + values[0];
-        for (int i = 1; i < values.size(); ++i)
-            object += QLatin1Char(',') + jsonString(names[i]) + QLatin1Char(':') + jsonString(values[i]);
-        object += QLatin1Char('}');
-        m_pending += object.toUtf8();
+        m_pending += QByteArray::number(index);
     }
+    for (std::size_t i = 0; i < std::size(RowFields); ++i) {
+        const QByteArray value = cleanUtf8(slotText(bytes, AddressRecord::Slots[RowFields[i]]));
+        switch (m_format) {
+        case RowFormat::Tsv:
+            m_pending += '\t';
+            m_pending += value;
+            break;
+        case RowFormat::Csv:
+            m_pending += ',';
+            appendCsvField(m_pending, value);
+            break;
+        case RowFormat::Json:
+            m_pending += ',';
+            m_pending += jsonKeys[i + 1];
+            appendJsonString(m_pending, value);
+            break;
+        }
+    }
+    if (m_format == RowFormat::Json)
+        m_pending += '}';
+    else
+        m_pending += m_format == RowFormat::Tsv ? "\n" : "\r\n";
     m_firstRow = false;
     flushIfFull();
 }

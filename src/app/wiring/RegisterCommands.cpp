@@ -26,6 +26,8 @@ namespace kardeno {
 void registerAllCommands(CommandTable& table)
 {
     KARDENO_REGISTER_COMMANDS(registerShellCommands);
+    KARDENO_REGISTER_COMMANDS(registerDatabaseCommands);
+    KARDENO_REGISTER_COMMANDS(registerSettingsCommands);
 }
 
 } // namespace kardeno
