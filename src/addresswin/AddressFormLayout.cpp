@@ -177,7 +177,7 @@ std::optional<int> controlForMnemonic(char letter, AddressWindowMode mode, const
     return std::nullopt;
 }
 
-const QStringList& addressMenu()
+const QStringList& addressWindowMenu()
 {
     static const QStringList menu{
         QStringLiteral("P&osition"),

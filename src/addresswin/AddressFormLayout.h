@@ -102,7 +102,7 @@ QByteArray withoutAmpersands(QByteArray caption);
 std::optional<int> controlForMnemonic(char letter, AddressWindowMode mode, const AppSettings& settings);
 
 // The window menu: titles, items, "-" separators and "" group ends; an item's index is its command number.
-const QStringList& addressMenu();
+const QStringList& addressWindowMenu();
 // The control a menu item stands for, if any.
 std::optional<int> controlForMenuItem(int index);
 namespace MenuItem {

@@ -206,7 +206,7 @@ TEST(AddressFormLayout, SlotWidthsAreOneLessThanTheRecordSlots)
 
 TEST(AddressFormLayout, MenuItemsStandForTheirControls)
 {
-    const QStringList& menu = addressMenu();
+    const QStringList& menu = addressWindowMenu();
     ASSERT_EQ(menu.size(), 36);
     EXPECT_EQ(menu[10], QStringLiteral("&Übernehmen"));
     EXPECT_EQ(menu[34], QStringLiteral("&eigenes Formular..."));

@@ -118,7 +118,7 @@ AddressWindow::AddressWindow(AddressWindowController& controller, QWidget* paren
 
 void AddressWindow::buildMenu()
 {
-    const QStringList& entries = addressMenu();
+    const QStringList& entries = addressWindowMenu();
     QMenu* menu = nullptr;
     for (int index = 0; index < entries.size(); ++index) {
         const QString& text = entries[index];
