@@ -110,13 +110,14 @@ std::vector<std::int32_t> readCustomerList(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(EACCES, file.errorString() + QStringLiteral(": ") + path);
     const QByteArray text = file.readAll();
-    qsizetype pos = 0;
-    while (pos < text.size()) {
-        qsizetype end = text.indexOf('\n', pos);
-        if (end < 0)
-            end = text.size();
-        const QByteArray line = text.mid(pos, end - pos).trimmed();
-        pos = end + 1;
+    const char* p = text.constData();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+        if (!lineEnd)
+            lineEnd = end;
+        const QByteArray line = QByteArray::fromRawData(p, lineEnd - p).trimmed();
+        p = lineEnd + 1;
         if (line.isEmpty())
             continue;
         bool ok = false;
