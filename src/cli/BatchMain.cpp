@@ -32,6 +32,9 @@
 #define KARDENO_BATCH_COMMANDS(X)                                                                                     \
     X("list", runListCommand, "kardeno list [--db DATEI] [--all] [--format tsv|csv|json]")                            \
     X("search", runSearchCommand, "kardeno search [--db DATEI] FELD=BEGRIFF ... [--format tsv|csv|json]")            \
+    X("print", runPrintCommand,                                                                                      \
+      "kardeno print [--db DATEI] --form FORMULAR (--record N | --all | --list DATEI | --search FELD=BEGRIFF ...) "   \
+      "[--copies N] (--pdf AUSGABE.pdf | --printer NAME)")                                                             \
     X("help", runHelpCommand, "kardeno help")
 
 namespace kardeno {

@@ -49,7 +49,8 @@ QPageSize PrinterChoice::pageSize() const
 {
     for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
         const auto pageId = static_cast<QPageSize::PageSizeId>(id);
-        if (QPageSize::key(pageId).compare(paper, Qt::CaseInsensitive) == 0)
+        if (QPageSize::key(pageId).compare(paper, Qt::CaseInsensitive) == 0
+            || QPageSize::name(pageId).compare(paper, Qt::CaseInsensitive) == 0)
             return QPageSize(pageId);
     }
     return QPageSize(QPageSize::A4);

@@ -1,0 +1,234 @@
+#include "cli/BatchContext.h"
+#include "db/AddressDatabase.h"
+#include "db/QueryByExample.h"
+#include "db/SearchScan.h"
+#include "platform/Beep.h"
+#include "platform/CodePage.h"
+#include "platform/Environment.h"
+#include "print/AddressSource.h"
+#include "print/FormPrinter.h"
+#include "print/PrintJob.h"
+#include "print/PrinterSlots.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+#include <vector>
+
+namespace kardeno {
+namespace {
+
+struct SearchField {
+    const char* name;
+    AddressRecord::Field field;
+};
+
+constexpr std::array<SearchField, 12> SearchFields{{
+    {"Kundennummer", AddressRecord::Kundennummer},
+    {"Kennung", AddressRecord::Kennung},
+    {"Anrede", AddressRecord::Anrede},
+    {"Firma", AddressRecord::Firma},
+    {"Name", AddressRecord::Name},
+    {"Vorname", AddressRecord::Vorname},
+    {"Strasse", AddressRecord::Strasse},
+    {"Plz", AddressRecord::Plz},
+    {"Ort", AddressRecord::Ort},
+    {"Zusatz5", AddressRecord::Zusatz5},
+    {"Telefon", AddressRecord::Telefon},
+    {"Telefax", AddressRecord::Telefax},
+}};
+
+// "FELD=BEGRIFF" into the criteria record; an empty text when it is fine, else the German complaint.
+QString addSearchTerm(const QString& term, AddressRecord& criteria)
+{
+    const int eq = static_cast<int>(term.indexOf(QLatin1Char('=')));
+    const QString name = term.left(eq);
+    for (const SearchField& field : SearchFields) {
+        if (eq <= 0 || name.compare(QLatin1String(field.name), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString value = term.mid(eq + 1);
+        if (!fitsAnsi(value))
+            return QStringLiteral("Der Suchbegriff für %1 enthält Zeichen, die eine Adresse nicht speichern kann.")
+                .arg(name);
+        const int maxLength = AddressRecord::Slots[field.field].size - 1;
+        if (toAnsi(value).size() > maxLength)
+            return QStringLiteral("Der Suchbegriff für %1 ist zu lang (höchstens %2 Zeichen).").arg(name).arg(maxLength);
+        criteria.setField(field.field, toAnsi(value));
+        return {};
+    }
+    return QStringLiteral("Unbekanntes Suchfeld in \"%1\" (erlaubt: Kundennummer, Kennung, Anrede, Firma, Name, "
+                          "Vorname, Strasse, Plz, Ort, Zusatz5, Telefon, Telefax).")
+        .arg(term);
+}
+
+QString resolveForm(const QString& form, const QString& programDir)
+{
+    if (QFileInfo(form).isFile())
+        return QFileInfo(form).absoluteFilePath();
+    const QString beside = QDir(programDir).filePath(form);
+    return QFileInfo(beside).isFile() ? beside : QString();
+}
+
+} // namespace
+
+// kardeno print: expands a form for addresses of the database and prints the pages to a PDF file or a printer.
+int runPrintCommand(BatchContext& batch)
+{
+    BatchArguments& args = batch.arguments;
+    const std::optional<QString> form = args.takeValue(QStringLiteral("--form"));
+    const std::optional<QString> record = args.takeValue(QStringLiteral("--record"));
+    const bool all = args.takeFlag(QStringLiteral("--all"));
+    const std::optional<QString> listFile = args.takeValue(QStringLiteral("--list"));
+    QStringList searchTerms;
+    while (const std::optional<QString> term = args.takeValue(QStringLiteral("--search")))
+        searchTerms << *term;
+    const std::optional<QString> copiesText = args.takeValue(QStringLiteral("--copies"));
+    const std::optional<QString> pdf = args.takeValue(QStringLiteral("--pdf"));
+    const std::optional<QString> printer = args.takeValue(QStringLiteral("--printer"));
+    const QString problem = args.usageProblem();
+    if (!problem.isEmpty())
+        return batch.usageError(problem);
+
+    if (!form || form->trimmed().isEmpty())
+        return batch.usageError(QStringLiteral("Es fehlt das Formular (--form DATEI)."));
+    const int selections = (record ? 1 : 0) + (all ? 1 : 0) + (listFile ? 1 : 0) + (searchTerms.isEmpty() ? 0 : 1);
+    if (selections != 1)
+        return batch.usageError(QStringLiteral("Bitte genau eine Auswahl angeben: --record N, --all, --list DATEI "
+                                               "oder --search FELD=BEGRIFF."));
+    if ((pdf ? 1 : 0) + (printer ? 1 : 0) != 1)
+        return batch.usageError(QStringLiteral("Bitte genau ein Ziel angeben: --pdf DATEI oder --printer NAME."));
+    int copies = 1;
+    if (copiesText) {
+        bool ok = false;
+        copies = copiesText->toInt(&ok);
+        if (!ok || copies < 1 || copies > 99)
+            return batch.usageError(QStringLiteral("Die Anzahl der Kopien muss zwischen 1 und 99 liegen."));
+    }
+    std::int32_t recordIndex = -1;
+    if (record) {
+        bool ok = false;
+        recordIndex = record->toInt(&ok);
+        if (!ok || recordIndex < 0)
+            return batch.usageError(QStringLiteral("--record erwartet eine Satznummer ab 0."));
+    }
+    AddressRecord criteria;
+    for (const QString& term : searchTerms) {
+        const QString complaint = addSearchTerm(term, criteria);
+        if (!complaint.isEmpty())
+            return batch.usageError(complaint);
+    }
+
+    AppState& state = batch.app.state;
+    const QString formPath = resolveForm(*form, state.programDir);
+    if (formPath.isEmpty()) {
+        batch.message(QStringLiteral("Das Formular %1 gibt es nicht.").arg(*form));
+        return ExitError;
+    }
+    if (listFile && !QFileInfo(*listFile).isFile()) {
+        batch.message(QStringLiteral("Die Listendatei %1 gibt es nicht.").arg(*listFile));
+        return ExitError;
+    }
+    if (!batch.checkDatabaseReadable())
+        return ExitError;
+
+    CupsPrinterCatalog catalog;
+    const int slot = slotForForm(batch.app.settings, formPath);
+    PrintDestination destination;
+    destination.setup = slotChoice(batch.app.settings, slot);
+    if (pdf) {
+        destination.kind = PrintDestination::Kind::PdfFile;
+        destination.pdfPath = QFileInfo(*pdf).absoluteFilePath();
+        destination.resolution = destination.setup.resolution > 0 ? destination.setup.resolution : 600;
+    } else {
+        if (!catalog.hasPrinter(*printer)) {
+            batch.message(QStringLiteral("Den Drucker %1 gibt es nicht.").arg(*printer));
+            return ExitError;
+        }
+        destination.printerName = *printer;
+        destination.resolution = resolutionFor(catalog, destination.setup, *printer);
+    }
+
+    // Which addresses, in record order.
+    AddressDatabase database(batch.app);
+    std::vector<std::int32_t> indices;
+    const std::int32_t count = database.recordCount();
+    if (record) {
+        AddressRecord peeked;
+        if (recordIndex >= count || !database.peekAddress(recordIndex, peeked) || peeked.isDeleted()) {
+            batch.message(QStringLiteral("Unter der Satznummer %1 steht keine Adresse.").arg(recordIndex));
+            return ExitError;
+        }
+        indices.push_back(recordIndex);
+    } else if (all || !searchTerms.isEmpty()) {
+        const QueryByExample query(criteria);
+        forEachRecordBlock(state.databasePath, count, [&](std::int32_t index, const char* bytes) {
+            if (isFreeSlotRecord(bytes))
+                return;
+            if (all || query.matches(bytes))
+                indices.push_back(index);
+        });
+        if (indices.empty()) {
+            batch.message(all ? QStringLiteral("Die Datenbank enthält keine Adresse; es wurde nichts gedruckt.")
+                              : QStringLiteral("Keine passende Adresse gefunden; es wurde nichts gedruckt."));
+            return ExitError;
+        }
+    }
+
+    FormEnvironment environment;
+    DatabaseAddressSource source(database);
+    environment.addresses = &source;
+    environment.sender = &batch.app.settings.sender;
+    environment.clock = batch.app.clock;
+    environment.alerts = batch.app.alerts;
+    environment.beep = [] { defaultBeep(); };
+    const QString tempDir = privateTempDir(state);
+    environment.listFilePath = QDir(tempDir).filePath(QStringLiteral("DruckLst.TMP"));
+    if (listFile) {
+        QFile::remove(environment.listFilePath);
+        if (!QFile::copy(*listFile, environment.listFilePath)) {
+            batch.message(QStringLiteral("Die Listendatei kann nicht nach DruckLst.TMP kopiert werden."));
+            return ExitError;
+        }
+    }
+
+    const QString documentName = listFile ? QStringLiteral("ZEK-BELVINA -- Liste") : QStringLiteral("ZEK-Kardeno");
+    PrintJob job(destination, documentName, &catalog, nullptr, tempDir);
+    if (!job.start()) {
+        batch.message(job.errorText());
+        return ExitError;
+    }
+    RenderServices services;
+    services.alerts = batch.app.alerts;
+    services.beep = environment.beep;
+    FormPrinter formPrinter(job.device(), job.state(), environment, services);
+    formPrinter.useSettings(batch.app.settings);
+    if (listFile) {
+        formPrinter.printFormCopies(formPath, -1, copies);
+    } else {
+        for (const std::int32_t index : indices) {
+            formPrinter.printFormCopies(formPath, index, copies);
+            if (job.state().printAbort)
+                break;
+        }
+    }
+    const qint32 pages = job.state().printedPages - 1;
+    switch (job.end(listFile.has_value())) {
+    case PrintJob::Outcome::Printed:
+        batch.out.write(QStringLiteral("%1 Seite(n) gedruckt.\n").arg(pages).toUtf8());
+        return ExitOk;
+    case PrintJob::Outcome::Empty:
+        batch.message(QStringLiteral("Es wurde nichts gedruckt."));
+        return ExitError;
+    case PrintJob::Outcome::Aborted:
+        batch.message(QStringLiteral("Der Druck wurde abgebrochen."));
+        return ExitError;
+    case PrintJob::Outcome::Failed:
+        batch.message(job.errorText());
+        return ExitError;
+    }
+    return ExitError;
+}
+
+} // namespace kardeno
