@@ -31,62 +31,32 @@ const std::array<QByteArray, 256>& utf8OfAnsi()
     return table;
 }
 
-// A field as it stands in a row: tabs and line breaks become one blank, surrounding blanks go, UTF-8.
-QByteArray cleanUtf8(std::string_view field)
-{
-    QByteArray text;
-    text.reserve(qsizetype(field.size()));
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        const char c = field[i];
-        if (c == '\r' && i + 1 < field.size() && field[i + 1] == '\n')
-            continue; // CR LF is one line break: the LF below becomes the blank
-        text += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
-    }
-    const std::string_view trimmed = trimmedText(std::string_view(text.constData(), std::size_t(text.size())));
-    QByteArray utf8;
-    utf8.reserve(qsizetype(trimmed.size()) + 8);
-    const auto& table = utf8OfAnsi();
-    for (char c : trimmed) {
-        if (static_cast<unsigned char>(c) < 0x80)
-            utf8 += c;
-        else
-            utf8 += table[static_cast<unsigned char>(c)];
-    }
-    return utf8;
-}
-
-void appendCsvField(QByteArray& out, const QByteArray& value)
-{
-    bool quote = false;
-    for (char c : value) {
-        if (c == ',' || c == '"' || c == '\r' || c == '\n') {
-            quote = true;
-            break;
-        }
-    }
-    if (!quote) {
-        out += value;
-        return;
-    }
-    out += '"';
-    for (char c : value) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
-void appendJsonString(QByteArray& out, const QByteArray& value)
+// Appends a field as it stands in a row: surrounding blanks removed, a tab or line break (CR LF counts as one)
+// inside becomes one blank, UTF-8; quoted for CSV when it holds a comma or quote, escaped for JSON.
+void appendCleanField(QByteArray& out, std::string_view field, RowFormat format)
 {
     static const char Hex[] = "0123456789abcdef";
-    out += '"';
-    for (char c : value) {
+    const std::string_view text = trimmedText(field);
+    const bool csvQuoted = format == RowFormat::Csv && text.find_first_of(",\"") != std::string_view::npos;
+    const bool json = format == RowFormat::Json;
+    if (csvQuoted || json)
+        out += '"';
+    const auto& table = utf8OfAnsi();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue; // the LF that follows becomes the blank
+        if (c == '\t' || c == '\r' || c == '\n') {
+            out += ' ';
+        } else if (u >= 0x80) {
+            out += table[u];
+        } else if (csvQuoted && c == '"') {
+            out += "\"\"";
+        } else if (json && (c == '"' || c == '\\')) {
             out += '\\';
             out += c;
-        } else if (u < 0x20) {
+        } else if (json && u < 0x20) {
             out += "\\u00";
             out += Hex[u >> 4];
             out += Hex[u & 15];
@@ -94,7 +64,8 @@ void appendJsonString(QByteArray& out, const QByteArray& value)
             out += c;
         }
     }
-    out += '"';
+    if (csvQuoted || json)
+        out += '"';
 }
 
 } // namespace
@@ -124,7 +95,9 @@ const QStringList& addressColumnNames()
 
 QString cleanRowValue(const QByteArray& ansiField)
 {
-    return QString::fromUtf8(cleanUtf8(std::string_view(ansiField.constData(), std::size_t(ansiField.size()))));
+    QByteArray utf8;
+    appendCleanField(utf8, std::string_view(ansiField.constData(), std::size_t(ansiField.size())), RowFormat::Tsv);
+    return QString::fromUtf8(utf8);
 }
 
 QStringList addressRowValues(std::int32_t index, const AddressRecord& record)
@@ -139,15 +112,8 @@ QStringList addressRowValues(std::int32_t index, const AddressRecord& record)
 
 void AddressRowWriter::writeLine(const QStringList& values)
 {
-    const char separator = m_format == RowFormat::Tsv ? '\t' : ',';
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        if (i > 0)
-            m_pending += separator;
-        if (m_format == RowFormat::Csv)
-            appendCsvField(m_pending, values[i].toUtf8());
-        else
-            m_pending += values[i].toUtf8();
-    }
+    // The column names need no quoting.
+    m_pending += values.join(m_format == RowFormat::Tsv ? QLatin1Char('\t') : QLatin1Char(',')).toUtf8();
     m_pending += m_format == RowFormat::Tsv ? "\n" : "\r\n";
 }
 
@@ -171,10 +137,8 @@ void AddressRowWriter::row(std::int32_t index, const AddressRecord& record)
 {
     static const std::array<QByteArray, std::size(RowFields) + 1> jsonKeys = [] {
         std::array<QByteArray, std::size(RowFields) + 1> keys;
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            appendJsonString(keys[i], addressColumnNames()[qsizetype(i)].toUtf8());
-            keys[i] += ':';
-        }
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            keys[i] = '"' + addressColumnNames()[qsizetype(i)].toUtf8() + "\":";
         return keys;
     }();
     const char* bytes = record.bytes.constData();
@@ -185,22 +149,10 @@ void AddressRowWriter::row(std::int32_t index, const AddressRecord& record)
         m_pending += QByteArray::number(index);
     }
     for (std::size_t i = 0; i < std::size(RowFields); ++i) {
-        const QByteArray value = cleanUtf8(slotText(bytes, AddressRecord::Slots[RowFields[i]]));
-        switch (m_format) {
-        case RowFormat::Tsv:
-            m_pending += '\t';
-            m_pending += value;
-            break;
-        case RowFormat::Csv:
-            m_pending += ',';
-            appendCsvField(m_pending, value);
-            break;
-        case RowFormat::Json:
-            m_pending += ',';
+        m_pending += m_format == RowFormat::Tsv ? '\t' : ',';
+        if (m_format == RowFormat::Json)
             m_pending += jsonKeys[i + 1];
-            appendJsonString(m_pending, value);
-            break;
-        }
+        appendCleanField(m_pending, slotText(bytes, AddressRecord::Slots[RowFields[i]]), m_format);
     }
     if (m_format == RowFormat::Json)
         m_pending += '}';
