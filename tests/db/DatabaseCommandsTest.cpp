@@ -274,6 +274,18 @@ TEST(SaveDatabaseAs, SameNameInAnyCaseDoesNothing)
     }
 }
 
+TEST(SaveDatabaseAs, TheSameFileUnderAnotherNameIsNotCopiedOntoItself)
+{
+    CommandsFixture f;
+    const QByteArray main = f.mainBytes();
+    ASSERT_TRUE(QFile::link(f.context.state.databasePath, f.path(QStringLiteral("Verweis.ADR"))));
+    f.chooser.answers = {f.path(QStringLiteral("Verweis.ADR"))};
+    f.commands.saveDatabaseAs();
+    EXPECT_EQ(f.mainBytes(), main);
+    EXPECT_EQ(f.context.state.databasePath, f.path(QStringLiteral("Test.ADR")));
+    EXPECT_FALSE(f.alerts.anyShown());
+}
+
 TEST(SaveDatabaseAs, MissingCompanionIsReportedAndNoStaleFileRemains)
 {
     CommandsFixture f;
