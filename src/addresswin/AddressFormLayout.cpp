@@ -177,49 +177,6 @@ std::optional<int> controlForMnemonic(char letter, AddressWindowMode mode, const
     return std::nullopt;
 }
 
-const QStringList& addressWindowMenu()
-{
-    static const QStringList menu{
-        QStringLiteral("P&osition"),
-        QStringLiteral("&Suchen"),
-        QStringLiteral("-"),
-        QStringLiteral("&Vorwärts"),
-        QStringLiteral("&Rückwärts"),
-        QStringLiteral("-"),
-        QStringLiteral("&erster Datensatz"),
-        QStringLiteral("&letzter Datensatz"),
-        QString(),
-        QStringLiteral("Bearbei&ten"),
-        QStringLiteral("&Übernehmen"),
-        QStringLiteral("-"),
-        QStringLiteral("&Abbruch"),
-        QStringLiteral("-"),
-        QStringLiteral("&Kopieren"),
-        QStringLiteral("-"),
-        QStringLiteral("&Säubern"),
-        QStringLiteral("-"),
-        QStringLiteral("-"),
-        QStringLiteral("&Löschen"),
-        QString(),
-        QStringLiteral("H&ilfe"),
-        QStringLiteral("&Hilfe"),
-        QStringLiteral("-"),
-        QStringLiteral("&Hilfe zu Hilfe"),
-        QString(),
-        QStringLiteral("Werk&zeuge"),
-        QStringLiteral("&Paketaufkleber drucken..."),
-        QStringLiteral("Paket&karte drucken..."),
-        QStringLiteral("-"),
-        QStringLiteral("A&4-Brief..."),
-        QStringLiteral("A&5-Brief..."),
-        QStringLiteral("&DL-Brief..."),
-        QStringLiteral("-"),
-        QStringLiteral("&eigenes Formular..."),
-        QString(),
-    };
-    return menu;
-}
-
 std::optional<int> controlForMenuItem(int index)
 {
     switch (index) {

@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QRect>
-#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -101,9 +100,7 @@ QByteArray withoutAmpersands(QByteArray caption);
 // The first control (ids ascending) whose caption holds "&" followed by the letter, compared in upper case.
 std::optional<int> controlForMnemonic(char letter, AddressWindowMode mode, const AppSettings& settings);
 
-// The window menu: titles, items, "-" separators and "" group ends; an item's index is its command number.
-const QStringList& addressWindowMenu();
-// The control a menu item stands for, if any.
+// The control an item of the window menu (addressMenu() of the menu tables) stands for, if any.
 std::optional<int> controlForMenuItem(int index);
 namespace MenuItem {
 constexpr int HelpOnHelp = 24;

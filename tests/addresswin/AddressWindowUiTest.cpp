@@ -3,9 +3,12 @@
 #include "addresswin/ui/AddressFormView.h"
 #include "addresswin/ui/AddressListWindow.h"
 #include "addresswin/ui/AddressListWindowView.h"
+#include "addresswin/ui/AddressWindowCommands.h"
 #include "addresswin/ui/AddressWindow.h"
 #include "addresswin/ui/DesktopAddressServices.h"
 #include "addresswin/ui/PictureWindow.h"
+#include "app/CommandTable.h"
+#include "app/MenuTables.h"
 #include "platform/FileError.h"
 
 #include <QAction>
@@ -156,6 +159,27 @@ TEST_F(AddressWindowUi, SearchWithSeveralHitsPicksFromTheListWindow)
     EXPECT_TRUE(listShown);
     EXPECT_EQ(titleAfterPick, QStringLiteral("Kundenbearbeitung [1. Datensatz]"));
     EXPECT_EQ(storedCount(), 3);
+}
+
+TEST_F(AddressWindowUi, EditCommandOpensTheWindowOnTheFreeSlot)
+{
+    writeMain({person("1", "Erster").bytes, deletedRecord(), person("3", "Dritter").bytes});
+    CommandTable table;
+    registerAddressWindowCommands(table);
+    const CommandHandler* handler = table.find(MainMenuIndex::EditAddresses);
+    ASSERT_NE(handler, nullptr);
+    QString title;
+    QTimer::singleShot(0, [&] {
+        if (auto* window = qobject_cast<AddressWindow*>(QApplication::activeModalWidget())) {
+            title = window->windowTitle();
+            QTest::keyClick(window->form(), Qt::Key_Escape);
+        }
+    });
+    PlainCommandServices services(context);
+    (*handler)(services);
+    EXPECT_EQ(title, QStringLiteral("Adressenbearbeitung (") + context.state.databasePath +
+                         QStringLiteral(") [1. Datensatz]"));
+    EXPECT_EQ(context.state.currentRecord, 1);
 }
 
 TEST(PictureWindow, OnlyBitmapsAreLoaded)

@@ -1,4 +1,5 @@
 #include "addresswin/AddressFormLayout.h"
+#include "app/MenuTables.h"
 #include "addresswin/FieldInput.h"
 #include "platform/CodePage.h"
 
@@ -206,7 +207,7 @@ TEST(AddressFormLayout, SlotWidthsAreOneLessThanTheRecordSlots)
 
 TEST(AddressFormLayout, MenuItemsStandForTheirControls)
 {
-    const QStringList& menu = addressWindowMenu();
+    const QStringList& menu = addressMenu();
     ASSERT_EQ(menu.size(), 36);
     EXPECT_EQ(menu[10], QStringLiteral("&Übernehmen"));
     EXPECT_EQ(menu[34], QStringLiteral("&eigenes Formular..."));

@@ -2,11 +2,12 @@
 
 #include "addresswin/AddressPrintHooks.h"
 #include "addresswin/ui/AddressFormView.h"
+#include "app/MenuTables.h"
+#include "app/ui/ToolPictures.h"
 #include "platform/CodePage.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -52,18 +53,14 @@ QString fallbackText(const char* bitmap)
 
 QIcon toolIcon(const char* bitmap)
 {
-    for (const QString& pattern : {QStringLiteral(":/resources/%1.png"), QStringLiteral(":/%1.png"),
-                                   QStringLiteral(":/icons/%1.png"), QStringLiteral(":/resources/%1.bmp")}) {
-        const QString normal = pattern.arg(QLatin1String(bitmap));
-        if (QFile::exists(normal)) {
-            QIcon icon(normal);
-            const QString pressed = pattern.arg(QLatin1String(bitmap) + QLatin1String("SEL"));
-            if (QFile::exists(pressed))
-                icon.addFile(pressed, QSize(), QIcon::Active, QIcon::On);
-            return icon;
-        }
-    }
-    return {};
+    const QPixmap normal = toolPicture(QLatin1String(bitmap));
+    if (normal.isNull())
+        return {};
+    QIcon icon(normal);
+    const QPixmap pressed = toolPicture(QLatin1String(bitmap) + QLatin1String("SEL"));
+    if (!pressed.isNull())
+        icon.addPixmap(pressed, QIcon::Active);
+    return icon;
 }
 } // namespace
 
@@ -118,7 +115,7 @@ AddressWindow::AddressWindow(AddressWindowController& controller, QWidget* paren
 
 void AddressWindow::buildMenu()
 {
-    const QStringList& entries = addressWindowMenu();
+    const QStringList& entries = addressMenu();
     QMenu* menu = nullptr;
     for (int index = 0; index < entries.size(); ++index) {
         const QString& text = entries[index];

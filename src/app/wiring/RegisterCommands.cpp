@@ -29,6 +29,7 @@ void registerAllCommands(CommandTable& table)
     KARDENO_REGISTER_COMMANDS(registerDatabaseCommands);
     KARDENO_REGISTER_COMMANDS(registerSettingsCommands);
     KARDENO_REGISTER_COMMANDS(registerAddressListCommands);
+    KARDENO_REGISTER_COMMANDS(registerAddressWindowCommands);
 }
 
 } // namespace kardeno
