@@ -88,6 +88,52 @@ TEST(AddressListWindow, WholeDatabaseEmptiesAStaleListFile)
     EXPECT_TRUE(f.fileBytes(path).isEmpty());
 }
 
+TEST(AddressListWindow, ListCommandOpensThePickedAddressForEditing)
+{
+    WindowFixture f(5);
+    f.db.reset();
+    const QString path = customerListPath(f.context.state);
+    f.writeFile(path, "1\r\n");
+    QString addressWindowTitle;
+    QTimer::singleShot(0, [&] {
+        auto* list = qobject_cast<AddressListWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->controller().entryCount(), 5); // the stale list file was emptied: every record
+        QTest::keyClick(list->view(), Qt::Key_End);
+        QTest::keyClick(list->view(), Qt::Key_Up);
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        // Runs once the address window's own loop has started.
+        QTimer::singleShot(0, [&] {
+            if (QWidget* window = QApplication::activeModalWidget()) {
+                addressWindowTitle = window->windowTitle();
+                window->close();
+            }
+        });
+    });
+    runAddressListCommand(f.context, nullptr);
+    EXPECT_EQ(addressWindowTitle, QStringLiteral("Kundenbearbeitung [3. Datensatz]"));
+}
+
+TEST(AddressListWindow, ListCommandWithoutPickOpensNothing)
+{
+    WindowFixture f(2);
+    f.db.reset();
+    bool anotherWindow = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* list = qobject_cast<AddressListWindow*>(QApplication::activeModalWidget()))
+            QTest::keyClick(list->view(), Qt::Key_Escape);
+        QTimer::singleShot(0, [&] {
+            if (QWidget* window = QApplication::activeModalWidget()) {
+                anotherWindow = true;
+                window->close();
+            }
+        });
+    });
+    runAddressListCommand(f.context, nullptr);
+    QApplication::processEvents();
+    EXPECT_FALSE(anotherWindow);
+}
+
 TEST(AddressListWindow, SecondClickOnTheHighlightPicksAndRightClickCloses)
 {
     WindowFixture f(6);
