@@ -428,6 +428,19 @@ TEST_F(AddressWindowActions, FailedStoreKeepsTheTypedAddress)
     EXPECT_EQ(shown(NameSlot), "Geaendert");
     stored.controlPressed(ControlId::Next);
     EXPECT_EQ(storedName(5), "Geaendert");
+
+    // Select mode chooses nothing that could not be stored.
+    auto& select = open(AddressWindowMode::Select);
+    replaceField(NameSlot, QStringLiteral("Termin"));
+    {
+        FileSizeLimit limit(11 * 542);
+        select.controlPressed(ControlId::MainAction);
+    }
+    EXPECT_FALSE(select.closeRequested());
+    EXPECT_EQ(select.selectedAddressIndex(), -1);
+    select.controlPressed(ControlId::MainAction);
+    EXPECT_EQ(select.selectedAddressIndex(), 11);
+    EXPECT_EQ(storedName(11), "Termin");
 }
 
 } // namespace
