@@ -1,0 +1,227 @@
+#include "TestSupport.h"
+
+#include "cli/BatchMain.h"
+#include "platform/CodePage.h"
+#include "print/PrinterCatalog.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace kardeno;
+
+namespace {
+
+QString runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString& path)
+{
+    const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
+    const auto match = pages.match(runTool(QStringLiteral("pdfinfo"), {path}));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// A database written byte by byte in the record layout, with the standard forms beside it.
+class PrintCommandTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { kardeno::test::ensureGuiApp(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        for (const QString& form : QDir(QStringLiteral(KARDENO_SOURCE_DIR "/forms")).entryList({"*.FOR"}))
+            ASSERT_TRUE(QFile::copy(QStringLiteral(KARDENO_SOURCE_DIR "/forms/") + form, dir.filePath(form)));
+        addAddress("Herr", "Hans", "Meier", "Lindenstraße 12", "53111", "Bonn");
+        addAddress("Frau", "Erika", "Schulze-Wöllner", "Am Marktplatz 3a", "20095", "Hamburg");
+        addAddress("", "", "**gelöscht**", "", "", "");
+        addAddress("Firma", "", "Kühn", "Hauptstr. 101", "20097", "Hamburg");
+        writeDatabase();
+    }
+
+    void addAddress(const char* anrede, const char* vorname, const char* name, const char* strasse, const char* plz,
+                    const char* ort)
+    {
+        AddressRecord r;
+        auto set = [&](AddressRecord::Field f, const char* text) { r.setField(f, toAnsi(QString::fromUtf8(text))); };
+        set(AddressRecord::Kundennummer, QByteArray::number(static_cast<int>(records.size()) + 1).constData());
+        if (QByteArray(name) == "**gelöscht**") {
+            set(AddressRecord::Kundennummer, name);
+        } else {
+            set(AddressRecord::Anrede, anrede);
+            set(AddressRecord::Vorname, vorname);
+            set(AddressRecord::Name, name);
+            set(AddressRecord::Strasse, strasse);
+            set(AddressRecord::Plz, plz);
+            set(AddressRecord::Ort, ort);
+        }
+        r.setSpecialLink(-1);
+        r.setMultimediaLink(-1);
+        records.push_back(r);
+    }
+
+    void writeDatabase()
+    {
+        QFile f(dir.filePath("Kunden.ADR"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (const AddressRecord& r : records)
+            f.write(r.bytes);
+    }
+
+    int run(QStringList arguments)
+    {
+        arguments = QStringList{QStringLiteral("print"), QStringLiteral("--program-dir"), dir.path(),
+                                QStringLiteral("--db"), dir.filePath("Kunden.ADR")}
+                    + arguments;
+        QBuffer out;
+        QBuffer err;
+        out.open(QIODevice::WriteOnly);
+        err.open(QIODevice::WriteOnly);
+        const int status = runBatchCommand(arguments, out, err);
+        output = QString::fromUtf8(out.data());
+        errors = QString::fromUtf8(err.data());
+        return status;
+    }
+
+    QString text(const QString& pdf) { return runTool(QStringLiteral("pdftotext"), {"-layout", pdf, "-"}); }
+
+    QTemporaryDir dir;
+    std::vector<AddressRecord> records;
+    QString output;
+    QString errors;
+};
+
+TEST_F(PrintCommandTest, LetterForOneAddressShowsNameStreetAndTown)
+{
+    const QString pdf = dir.filePath("brief.pdf");
+    ASSERT_EQ(run({"--form", "Brief_A4.FOR", "--record", "1", "--pdf", pdf}), 0) << errors.toStdString();
+    EXPECT_EQ(pdfPages(pdf), 1);
+    const QString page = text(pdf);
+    EXPECT_TRUE(page.contains(QStringLiteral("Frau Erika Schulze-Wöllner"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("Am Marktplatz 3a")));
+    EXPECT_TRUE(page.contains(QStringLiteral("20095 Hamburg")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Guten Tag Frau Schulze-Wöllner,")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Seite 1")));
+    EXPECT_FALSE(page.contains(QLatin1Char('{'))); // every command was replaced or executed
+}
+
+TEST_F(PrintCommandTest, AllSearchAndCopiesChooseTheAddresses)
+{
+    const QString all = dir.filePath("alle.pdf");
+    ASSERT_EQ(run({"--form", "PaketAuf.FOR", "--all", "--pdf", all}), 0) << errors.toStdString();
+    EXPECT_EQ(pdfPages(all), 3); // the deleted slot prints nothing
+    const QString allText = text(all);
+    EXPECT_LT(allText.indexOf(QStringLiteral("Meier")), allText.indexOf(QStringLiteral("Schulze-Wöllner")));
+    EXPECT_LT(allText.indexOf(QStringLiteral("Schulze-Wöllner")), allText.indexOf(QStringLiteral("Kühn")));
+
+    const QString found = dir.filePath("hamburg.pdf");
+    ASSERT_EQ(run({"--form", "Brief_Dl.FOR", "--search", "Ort=hamburg", "--copies", "2", "--pdf", found}), 0)
+        << errors.toStdString();
+    EXPECT_EQ(pdfPages(found), 4);
+    EXPECT_FALSE(text(found).contains(QStringLiteral("Bonn")));
+    EXPECT_TRUE(output.contains(QStringLiteral("4 Seite(n) gedruckt.")));
+}
+
+TEST_F(PrintCommandTest, ListFileGivesTheAddressList)
+{
+    QFile list(dir.filePath("auswahl.txt"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("0\r\n");
+    for (int i = 0; i < 50; ++i)
+        list.write(QByteArray::number(i % 2 == 0 ? 0 : 3) + "\r\n");
+    list.close();
+    const QString pdf = dir.filePath("liste.pdf");
+    ASSERT_EQ(run({"--form", "Ku_Lis.FOR", "--list", list.fileName(), "--pdf", pdf}), 0) << errors.toStdString();
+    EXPECT_EQ(pdfPages(pdf), 2);
+    const QString pages = text(pdf);
+    EXPECT_TRUE(pages.contains(QStringLiteral("Seite 2")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\n\\s*50\\s+4\\s+Kühn")).match(pages).hasMatch())
+        << pages.toStdString();
+    EXPECT_TRUE(runTool(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("ZEK-BELVINA -- Liste")));
+}
+
+TEST_F(PrintCommandTest, WrongUsageAndFailures)
+{
+    const QString pdf = dir.filePath("x.pdf");
+    struct Case {
+        QStringList arguments;
+        int status;
+    };
+    const Case cases[] = {
+        {{"--form", "Brief_A4.FOR", "--pdf", pdf}, 2},
+        {{"--form", "Brief_A4.FOR", "--all", "--record", "0", "--pdf", pdf}, 2},
+        {{"--form", "Brief_A4.FOR", "--all"}, 2},
+        {{"--form", "Brief_A4.FOR", "--all", "--pdf", pdf, "--printer", "PDF"}, 2},
+        {{"--all", "--pdf", pdf}, 2},
+        {{"--form", "Brief_A4.FOR", "--all", "--copies", "0", "--pdf", pdf}, 2},
+        {{"--form", "Brief_A4.FOR", "--search", "Farbe=rot", "--pdf", pdf}, 2},
+        {{"--form", "Brief_A4.FOR", "--all", "--pdf", pdf, "--extra"}, 2},
+        {{"--form", "Fehlt.FOR", "--all", "--pdf", pdf}, 1},
+        {{"--form", "Brief_A4.FOR", "--record", "2", "--pdf", pdf}, 1},
+        {{"--form", "Brief_A4.FOR", "--record", "9", "--pdf", pdf}, 1},
+        {{"--form", "Brief_A4.FOR", "--search", "Ort=Berlin", "--pdf", pdf}, 1},
+        {{"--form", "Brief_A4.FOR", "--list", dir.filePath("fehlt.txt"), "--pdf", pdf}, 1},
+        {{"--form", "Brief_A4.FOR", "--all", "--printer", "GibtEsNicht"}, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.arguments), c.status) << c.arguments.join(' ').toStdString();
+        EXPECT_FALSE(errors.isEmpty()) << c.arguments.join(' ').toStdString();
+        EXPECT_FALSE(QFile::exists(pdf)) << c.arguments.join(' ').toStdString();
+    }
+}
+
+// The cups-pdf queue "PDF" of the test services; its files land in the directory "Out" names.
+QString cupsPdfOutputDir()
+{
+    QFile conf(QStringLiteral("/etc/cups/cups-pdf.conf"));
+    QString out = QStringLiteral("${HOME}/PDF");
+    if (conf.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : conf.readAll().split('\n')) {
+            if (line.startsWith("Out "))
+                out = QString::fromUtf8(line.mid(4).trimmed());
+        }
+    }
+    return out.replace(QStringLiteral("${HOME}"), QDir::homePath());
+}
+
+TEST_F(PrintCommandTest, JobThroughARealCupsQueueLandsAsPdf)
+{
+    CupsPrinterCatalog catalog;
+    if (!catalog.hasPrinter(QStringLiteral("PDF")))
+        GTEST_SKIP() << "no CUPS scheduler with the queue PDF (tools/start-test-services)";
+    const QDir outDir(cupsPdfOutputDir());
+    const QStringList before = outDir.entryList({QStringLiteral("*.pdf")});
+    ASSERT_EQ(run({"--form", "Brief_A4.FOR", "--record", "0", "--printer", "PDF"}), 0) << errors.toStdString();
+
+    QString landed;
+    for (int i = 0; i < 300 && landed.isEmpty(); ++i) {
+        for (const QString& name : QDir(outDir).entryList({QStringLiteral("*.pdf")})) {
+            if (!before.contains(name) && name.contains(QStringLiteral("ZEK-Kardeno")))
+                landed = outDir.filePath(name);
+        }
+        if (landed.isEmpty())
+            QThread::msleep(100);
+    }
+    ASSERT_FALSE(landed.isEmpty()) << "nothing arrived in " << outDir.path().toStdString();
+    QThread::msleep(500); // cups-pdf may still be writing
+    QFile file(landed);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+    EXPECT_EQ(pdfPages(landed), 1);
+    file.remove();
+}
+
+} // namespace

@@ -1,0 +1,297 @@
+#include "TestSupport.h"
+
+#include "platform/ScriptedAlerts.h"
+#include "print/FormPrinter.h"
+#include "print/PrintJob.h"
+#include "print/PrinterSlots.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kardeno;
+using kardeno::test::MemoryAddressSource;
+
+namespace {
+
+class FakeCatalog : public PrinterCatalog {
+public:
+    QStringList printers;
+    QString defaultName;
+    int dpi = 0;
+    QStringList printed; // printer names of the jobs handed over
+    QString lastTitle;
+    QByteArray lastDocument;
+
+    QStringList printerNames() override { return printers; }
+    QString defaultPrinter() override { return defaultName; }
+    int resolution(const QString&) override { return dpi; }
+    bool printFile(const QString& printer, const QString& pdfPath, const QString& title, const PrinterChoice&,
+                   QString&) override
+    {
+        printed << printer;
+        lastTitle = title;
+        QFile f(pdfPath);
+        if (f.open(QIODevice::ReadOnly))
+            lastDocument = f.readAll();
+        return true;
+    }
+};
+
+class FakeDialogs : public PrintDialogs {
+public:
+    std::optional<Result> answer;
+    QString pdfAnswer;
+    PrinterChoice shownWith;
+    int shownFlags = 0;
+    int runs = 0;
+    int pdfQuestions = 0;
+
+    std::optional<Result> run(const PrinterChoice& initial, int, int flags) override
+    {
+        ++runs;
+        shownWith = initial;
+        shownFlags = flags;
+        return answer;
+    }
+    QString askPdfFile() override
+    {
+        ++pdfQuestions;
+        return pdfAnswer;
+    }
+};
+
+// Counts the pages of a PDF file with poppler's pdfinfo.
+int pdfPages(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    p.waitForFinished(30000);
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("Pages:"))
+            return line.mid(6).trimmed().toInt();
+    }
+    return -1;
+}
+
+class PrintJobTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { kardeno::test::ensureGuiApp(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        source.add("Meier", "Bonn");
+        source.add("Schulze", "Hamburg");
+        env.addresses = &source;
+        env.sender = &sender;
+        env.alerts = &alerts;
+        QFile form(dir.filePath("brief.FOR"));
+        ASSERT_TRUE(form.open(QIODevice::WriteOnly));
+        form.write("An {KUNDEN.NAME}\r\nin {KUNDEN.ORT}\r\n");
+    }
+
+    PrintDestination pdfDestination(const QString& name)
+    {
+        PrintDestination d;
+        d.kind = PrintDestination::Kind::PdfFile;
+        d.pdfPath = dir.filePath(name);
+        d.resolution = 300;
+        return d;
+    }
+
+    void printAddresses(PrintJob& job, int copies, PrintMonitor* monitor = nullptr)
+    {
+        RenderServices services;
+        services.alerts = &alerts;
+        services.monitor = monitor;
+        FormEnvironment e = env;
+        e.monitor = monitor;
+        FormPrinter printer(job.device(), job.state(), e, services);
+        for (int index = 0; index < 2 && !job.state().printAbort; ++index)
+            printer.printFormCopies(dir.filePath("brief.FOR"), index, copies);
+    }
+
+    QStringList spoolFiles() const { return QDir(dir.path()).entryList({QStringLiteral("Druck-*")}); }
+
+    QTemporaryDir dir;
+    MemoryAddressSource source;
+    SenderRecord sender;
+    ScriptedAlerts alerts;
+    FormEnvironment env;
+};
+
+TEST_F(PrintJobTest, CompletedJobWritesEveryPageToThePdfFile)
+{
+    PrintJob job(pdfDestination("out.pdf"), QStringLiteral("ZEK-Kardeno"), nullptr, nullptr, dir.path());
+    ASSERT_TRUE(job.start());
+    EXPECT_FALSE(QFile::exists(dir.filePath("out.pdf"))); // nothing leaves the spool before the end
+    printAddresses(job, 2);
+    EXPECT_EQ(job.state().printedPages, 5);
+    EXPECT_EQ(job.end(), PrintJob::Outcome::Printed);
+    EXPECT_EQ(pdfPages(dir.filePath("out.pdf")), 4);
+    EXPECT_TRUE(spoolFiles().isEmpty());
+}
+
+TEST_F(PrintJobTest, AbortedJobLeavesNothing)
+{
+    struct AbortOnSecondPage : PrintMonitor {
+        qint32 page = 1;
+        bool abortRequested() override { return page >= 2; }
+        void showPage(qint32 printed) override { page = printed; }
+    } monitor;
+    FakeCatalog catalog;
+    catalog.printers << QStringLiteral("Laser");
+    PrintDestination destination;
+    destination.printerName = QStringLiteral("Laser");
+    for (const PrintDestination& d : {pdfDestination("abgebrochen.pdf"), destination}) {
+        PrintJob job(d, QStringLiteral("ZEK-Kardeno"), &catalog, nullptr, dir.path());
+        ASSERT_TRUE(job.start());
+        printAddresses(job, 3, &monitor);
+        EXPECT_TRUE(job.state().printAbort);
+        EXPECT_EQ(job.end(), PrintJob::Outcome::Aborted);
+        monitor.page = 1;
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("abgebrochen.pdf")));
+    EXPECT_TRUE(catalog.printed.isEmpty());
+    EXPECT_TRUE(spoolFiles().isEmpty());
+}
+
+TEST_F(PrintJobTest, JobWithNothingToPrintStartsNoDocument)
+{
+    FakeCatalog catalog;
+    catalog.printers << QStringLiteral("Laser");
+    PrintDestination destination;
+    destination.printerName = QStringLiteral("Laser");
+    PrintJob job(destination, QStringLiteral("ZEK-Kardeno"), &catalog, nullptr, dir.path());
+    ASSERT_TRUE(job.start());
+    RenderServices services;
+    FormPrinter printer(job.device(), job.state(), env, services);
+    printer.printFormCopies(dir.filePath("fehlt.FOR"), 0, 2); // a missing form prints nothing
+    printer.printFormCopies(dir.filePath("brief.FOR"), 0, 0); // nor do zero copies
+    EXPECT_EQ(job.end(), PrintJob::Outcome::Empty);
+    EXPECT_TRUE(catalog.printed.isEmpty());
+    EXPECT_TRUE(spoolFiles().isEmpty());
+}
+
+TEST_F(PrintJobTest, CompletedJobReachesThePrinterAsOnePdf)
+{
+    FakeCatalog catalog;
+    catalog.printers << QStringLiteral("Laser");
+    PrintDestination destination;
+    destination.printerName = QStringLiteral("Laser");
+    PrintJob job(destination, QStringLiteral("ZEK-BELVINA -- Liste"), &catalog, nullptr, dir.path());
+    ASSERT_TRUE(job.start());
+    printAddresses(job, 1);
+    EXPECT_EQ(job.end(true), PrintJob::Outcome::Printed);
+    EXPECT_EQ(catalog.printed, QStringList{QStringLiteral("Laser")});
+    EXPECT_EQ(catalog.lastTitle, QStringLiteral("ZEK-BELVINA -- Liste"));
+    EXPECT_TRUE(catalog.lastDocument.startsWith("%PDF"));
+}
+
+TEST(PrinterChoiceTest, BlocksReadBackExactly)
+{
+    PrinterChoice choice;
+    choice.printerName = QStringLiteral("Büro=Laser\\2");
+    choice.paper = QStringLiteral("A5");
+    choice.landscape = true;
+    choice.resolution = 1200;
+    choice.duplex = 2;
+    choice.color = false;
+    const PrinterSlotBlocks blocks = choice.toBlocks();
+    EXPECT_FALSE(blocks.deviceNames.isEmpty());
+    EXPECT_EQ(PrinterChoice::fromBlocks(blocks), choice);
+    PrinterChoice pdf;
+    pdf.pdfFile = QStringLiteral("/tmp/zeile\nzwei.pdf");
+    EXPECT_EQ(PrinterChoice::fromBlocks(pdf.toBlocks()), pdf);
+    EXPECT_EQ(PrinterChoice::fromBlocks({}), PrinterChoice());
+    EXPECT_EQ(PrinterChoice::fromBlocks({QByteArray("\x01\x02garbage", 9), "x"}), PrinterChoice());
+    EXPECT_EQ(PrinterChoice().pageSize().id(), QPageSize::A4);
+}
+
+class PrinterSlotsTest : public ::testing::Test {
+protected:
+    AppSettings settings = AppSettings::defaults(QStringLiteral("/prog"), QStringLiteral("05.03.2024"));
+    FakeCatalog catalog;
+    FakeDialogs dialogs;
+    PrinterSlots printerSlots{settings, catalog, dialogs};
+};
+
+TEST_F(PrinterSlotsTest, VanishedPrinterIsForgottenAndTheDialogOpensOnTheDefault)
+{
+    PrinterChoice old;
+    old.printerName = QStringLiteral("Alt");
+    old.paper = QStringLiteral("A5");
+    printerSlots.setChoice(2, old);
+    catalog.printers << QStringLiteral("Neu");
+    catalog.defaultName = QStringLiteral("Neu");
+    int copies = 3;
+    EXPECT_FALSE(printerSlots.choosePrinterDC(2, PrintDialogs::SetupFlags, copies));
+    EXPECT_EQ(dialogs.shownWith, PrinterChoice());
+    EXPECT_EQ(copies, 3);
+    EXPECT_TRUE(settings.printerSlots[1].deviceNames.isEmpty()); // cancelled: the old printer stays forgotten
+}
+
+TEST_F(PrinterSlotsTest, AcceptedDialogStoresTheChoiceAndCopies)
+{
+    catalog.printers << QStringLiteral("Laser");
+    PrinterChoice chosen;
+    chosen.printerName = QStringLiteral("Laser");
+    chosen.resolution = 300;
+    dialogs.answer = PrintDialogs::Result{chosen, 4};
+    int copies = 1;
+    const auto destination = printerSlots.choosePrinterDC(1, PrintDialogs::PrintFlags, copies);
+    ASSERT_TRUE(destination);
+    EXPECT_EQ(copies, 4);
+    EXPECT_EQ(destination->printerName, QStringLiteral("Laser"));
+    EXPECT_EQ(destination->resolution, 300);
+    EXPECT_EQ(printerSlots.choice(1), chosen);
+    EXPECT_EQ(settings.printerSlots[0], chosen.toBlocks());
+    // the setup dialog stores too, but gives no device
+    copies = 1;
+    EXPECT_FALSE(printerSlots.choosePrinterDC(3, PrintDialogs::SetupFlags, copies));
+    EXPECT_EQ(printerSlots.choice(3), chosen);
+}
+
+TEST_F(PrinterSlotsTest, SlotDeviceFallsBackToTheDefaultThenToAPdfFile)
+{
+    catalog.printers << QStringLiteral("Standard") << QStringLiteral("Etiketten");
+    catalog.defaultName = QStringLiteral("Standard");
+    catalog.dpi = 720;
+    PrinterChoice labels;
+    labels.printerName = QStringLiteral("Etiketten");
+    printerSlots.setChoice(2, labels);
+    EXPECT_EQ(printerSlots.createSlotDC(2)->printerName, QStringLiteral("Etiketten"));
+    EXPECT_EQ(printerSlots.createSlotDC(1)->printerName, QStringLiteral("Standard"));
+    EXPECT_EQ(printerSlots.createSlotDC(1)->resolution, 720);
+
+    catalog.printers.removeAll(QStringLiteral("Etiketten"));
+    EXPECT_FALSE(printerSlots.createSlotDC(2)); // the stored printer is gone: no device, no job
+
+    catalog.printers.clear();
+    catalog.defaultName.clear();
+    EXPECT_FALSE(printerSlots.createSlotDC(1)); // no printer and no file named
+    dialogs.pdfAnswer = QStringLiteral("/tmp/brief.pdf");
+    const auto pdf = printerSlots.createSlotDC(1);
+    ASSERT_TRUE(pdf);
+    EXPECT_EQ(pdf->kind, PrintDestination::Kind::PdfFile);
+    EXPECT_EQ(pdf->pdfPath, QStringLiteral("/tmp/brief.pdf"));
+    EXPECT_EQ(dialogs.pdfQuestions, 2);
+}
+
+TEST_F(PrinterSlotsTest, FormsFindTheirSlots)
+{
+    EXPECT_EQ(slotForForm(settings, QStringLiteral("/prog/Brief_A4.FOR")), 3);
+    EXPECT_EQ(slotForForm(settings, QStringLiteral("/prog/PaketKar.FOR")), 3);
+    EXPECT_EQ(slotForForm(settings, QStringLiteral("/prog/Brief_Dl.FOR")), 4);
+    EXPECT_EQ(slotForForm(settings, QStringLiteral("/prog/PaketAuf.FOR")), 2);
+    EXPECT_EQ(slotForForm(settings, QStringLiteral("/prog/Ku_Lis.FOR")), 1);
+    EXPECT_EQ(slotForForm(settings, QStringLiteral("/anders/Brief_A4.FOR")), 1);
+    EXPECT_EQ(slotChoice(settings, 4).pageSize().id(), QPageSize::DLE);
+    EXPECT_EQ(slotChoice(settings, 4).orientation(), QPageLayout::Landscape);
+}
+
+} // namespace
