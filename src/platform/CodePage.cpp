@@ -79,17 +79,26 @@ int fromUnicode(const std::unordered_map<char16_t, unsigned char>& reverse, char
     return it == reverse.end() ? -1 : it->second;
 }
 
-QByteArray convertBytes(const QByteArray& text, const std::array<char16_t, 128>& from,
-                        const std::unordered_map<char16_t, unsigned char>& to)
+// Byte-to-byte table from one page to the other; -1 where the other page lacks the character.
+using ByteTable = std::array<int, 256>;
+
+ByteTable byteTable(const std::array<char16_t, 128>& from, const std::unordered_map<char16_t, unsigned char>& to)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    for (char ch : text) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte == 0)
-            break;
-        const int mapped = fromUnicode(to, toUnicode(from, byte));
-        out.append(mapped < 0 ? '?' : static_cast<char>(mapped));
+    ByteTable table{};
+    for (int b = 0; b < 256; ++b)
+        table[b] = fromUnicode(to, toUnicode(from, static_cast<unsigned char>(b)));
+    return table;
+}
+
+QByteArray convertBytes(const QByteArray& text, const ByteTable& table)
+{
+    const qsizetype zero = text.indexOf('\0');
+    QByteArray out(zero < 0 ? text.size() : zero, Qt::Uninitialized);
+    const char* in = text.constData();
+    char* to = out.data();
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const int mapped = table[static_cast<unsigned char>(in[i])];
+        to[i] = mapped < 0 ? '?' : static_cast<char>(mapped);
     }
     return out;
 }
@@ -135,12 +144,14 @@ QString fromOem(const QByteArray& bytes)
 
 QByteArray ansiToOemText(const QByteArray& text)
 {
-    return convertBytes(text, Windows1252High, cp850Reverse());
+    static const ByteTable table = byteTable(Windows1252High, cp850Reverse());
+    return convertBytes(text, table);
 }
 
 QByteArray oemToAnsiText(const QByteArray& text)
 {
-    return convertBytes(text, Cp850High, windows1252Reverse());
+    static const ByteTable table = byteTable(Cp850High, windows1252Reverse());
+    return convertBytes(text, table);
 }
 
 } // namespace kardeno

@@ -11,7 +11,7 @@
 namespace kardeno {
 
 WorkProgressWindow::WorkProgressWindow(const Clock& clock, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint), m_rule(clock)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint), m_clock(clock), m_rule(clock)
 {
     setObjectName(QStringLiteral("workProgress"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -43,6 +43,7 @@ void WorkProgressWindow::open()
     m_rule.reset();
     m_cancelClicked = false;
     m_barRedraws = 0;
+    m_countPaintedAt = 0;
     move(50, 50);
     show();
     raise();
@@ -57,15 +58,20 @@ void WorkProgressWindow::setTitle(const QString& title)
 
 void WorkProgressWindow::advance(double current, double final)
 {
-    raise();
     const WorkProgressRule::Step step = m_rule.advance(current, final);
     if (!isVisible())
         return;
+    // The count changes at every step, but a screen shows no more than a few dozen pictures a second: painting
+    // it more often than every CountPaintInterval ms would only slow the caller's loop down.
+    const qint64 now = m_clock.msecsSinceStart();
     if (step.redrawBar) {
         ++m_barRedraws;
+        raise();
         repaint();
-    } else {
+        m_countPaintedAt = now;
+    } else if (now - m_countPaintedAt >= CountPaintInterval) {
         repaint(countRect());
+        m_countPaintedAt = now;
     }
 }
 

@@ -34,7 +34,11 @@ private:
     QRect barRect() const;
     QRect countRect() const;
 
+    static constexpr qint64 CountPaintInterval = 40;
+
+    const Clock& m_clock;
     WorkProgressRule m_rule;
+    qint64 m_countPaintedAt = 0;
     QPushButton* m_cancel;
     bool m_cancelClicked = false;
     int m_barRedraws = 0;
