@@ -38,6 +38,22 @@ bool writeAll(int fd, const char* data, std::size_t size)
     return true;
 }
 
+bool writeAllAt(int fd, const char* data, std::size_t size, off_t offset)
+{
+    while (size > 0) {
+        const ssize_t written = ::pwrite(fd, data, size, offset);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+        offset += written;
+    }
+    return true;
+}
+
 void syncDirectory(const QString& directory)
 {
     const int fd = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -70,7 +86,7 @@ bool ReplacementFile::open()
     struct stat original {};
     const bool targetExists = ::stat(QFile::encodeName(m_targetPath).constData(), &original) == 0;
     const mode_t mode = targetExists ? (original.st_mode & 07777) : 0666;
-    m_fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    m_fd = ::open(temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (m_fd < 0)
         return fail();
     m_tempExists = true;
@@ -94,6 +110,37 @@ bool ReplacementFile::append(const char* data, qint64 size)
         return writeAll(m_fd, data, length) || fail();
     std::memcpy(m_buffer.data() + m_used, data, length);
     m_used += length;
+    return true;
+}
+
+bool ReplacementFile::writeAt(qint64 offset, const char* data, qint64 size)
+{
+    if (m_fd < 0) {
+        m_lastError = EBADF;
+        return false;
+    }
+    return writeAllAt(m_fd, data, std::size_t(size), off_t(offset)) || fail();
+}
+
+bool ReplacementFile::readAt(qint64 offset, char* data, qint64 size)
+{
+    if (m_fd < 0) {
+        m_lastError = EBADF;
+        return false;
+    }
+    while (size > 0) {
+        const ssize_t got = ::pread(m_fd, data, std::size_t(size), off_t(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            if (got == 0)
+                errno = EIO;
+            return fail();
+        }
+        data += got;
+        size -= got;
+        offset += got;
+    }
     return true;
 }
 

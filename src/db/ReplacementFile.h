@@ -23,6 +23,9 @@ public:
     // permissions of the target when it exists.
     bool open();
     bool append(const char* data, qint64 size);
+    // Positioned access to the temporary file, for a file built out of order (not mixed with append()).
+    bool writeAt(qint64 offset, const char* data, qint64 size);
+    bool readAt(qint64 offset, char* data, qint64 size);
     // Writes out the buffer, syncs the data to the disk and closes the temporary file.
     bool finishWriting();
     // Renames the finished temporary file over the target and syncs the directory.

@@ -5,6 +5,7 @@
 #include "db/RecordScan.h"
 #include "db/ReplacementFile.h"
 #include "db/SortKeys.h"
+#include "db/SortWriter.h"
 #include "platform/Alerts.h"
 #include "platform/FileError.h"
 
@@ -126,32 +127,31 @@ SortResult DatabaseSorter::sort(const SortOptions& options)
         return SortResult::NotEnoughSpace;
     }
 
-    SortKeyTable keys(options.numeric);
-    keys.reserve(std::size_t(count));
-    if (!readKeys(main, options, m_progress, keys))
-        return SortResult::Cancelled;
-    keys.sort(options.descending);
+    std::vector<std::int32_t> order;
+    {
+        SortKeyTable keys(options.numeric);
+        keys.reserve(std::size_t(count));
+        if (!readKeys(main, options, m_progress, keys))
+            return SortResult::Cancelled;
+        keys.sort(options.descending);
+        order = keys.takeOrder();
+    }
 
     {
         ProgressScope progress(m_progress, QStringLiteral("Speichern der sortierten Datenbank ..."));
-        bool written = output.open();
-        const auto total = std::int32_t(keys.size());
-        char record[AddressRecord::Size];
-        for (std::int32_t j = 0; written && j < total; ++j) {
-            if (main.read(keys.sourceAt(std::size_t(j)), record, 1) != 1)
-                throwReadError(main);
-            written = output.append(record, AddressRecord::Size);
-            if (progress.stepAndCheckCancel(j, total - 1)) {
-                output.discard();
-                return SortResult::Cancelled;
-            }
+        const SortWriteResult result =
+            output.open() ? writeSortedRecords(main, order, output, progress) : SortWriteResult::OutputFailed;
+        if (result == SortWriteResult::Cancelled) {
+            output.discard();
+            return SortResult::Cancelled;
         }
         main.close();
-        written = written && output.finishWriting();
-        if (written && beforeReplace)
-            beforeReplace();
-        if (written && output.replaceTarget())
-            return SortResult::Sorted;
+        if (result == SortWriteResult::Written && output.finishWriting()) {
+            if (beforeReplace)
+                beforeReplace();
+            if (output.replaceTarget())
+                return SortResult::Sorted;
+        }
     }
     output.discard();
     showMessage(m_alerts, 0, 47);

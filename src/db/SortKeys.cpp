@@ -126,6 +126,17 @@ void SortKeyTable::sort(bool descending)
     });
 }
 
+std::vector<std::int32_t> SortKeyTable::takeOrder()
+{
+    std::vector<std::int32_t> order;
+    order.reserve(m_entries.size());
+    for (const Entry& entry : m_entries)
+        order.push_back(entry.source);
+    std::vector<Entry>().swap(m_entries);
+    std::vector<char>().swap(m_tails);
+    return order;
+}
+
 std::size_t SortKeyTable::memoryBytes() const
 {
     return m_entries.capacity() * sizeof(Entry) + m_tails.capacity();

@@ -26,6 +26,8 @@ public:
     std::size_t size() const { return m_entries.size(); }
     std::int32_t sourceAt(std::size_t position) const { return m_entries[position].source; }
     std::size_t memoryBytes() const;
+    // The sources in key order; the table is emptied and its memory given back.
+    std::vector<std::int32_t> takeOrder();
 
 private:
     struct Entry {

@@ -6,6 +6,9 @@
 #include "platform/ScriptedAlerts.h"
 
 #include <QFileInfo>
+#include <QHash>
+
+#include <climits>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -218,6 +221,54 @@ TEST(SortDatabaseTest, equalKeysKeepTheirOrderAndRecordsTravelWhole)
                           QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     EXPECT_EQ(QFile::permissions(files.mainPath()) & modeBits,
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+}
+
+TEST(SortDatabaseTest, aDatabaseOfManyOutputWindowsComesOutWhole)
+{
+    DatabaseFiles files;
+    QList<QByteArray> records;
+    QHash<QByteArray, QByteArray> byNumber;
+    std::uint32_t seed = 7;
+    for (int i = 0; i < 20011; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        if (seed % 50 == 0) {
+            records.append(test::deletedBytes());
+            continue;
+        }
+        AddressRecord record;
+        record.bytes = person(QString::number(i), QStringLiteral("N%1").arg(seed % 1000));
+        record.setField(AddressRecord::Ort, QByteArray::number(seed)); // unique enough to find the record again
+        record.bytes[540] = char(i);
+        records.append(record.bytes);
+        byNumber.insert(record.field(AddressRecord::Kundennummer), record.bytes);
+    }
+    files.writeMain(records);
+
+    SilentProgress progress;
+    ScriptedAlerts alerts;
+    DatabaseSorter sorter(files.mainPath(), progress, alerts);
+    sorter.freeBytes = plentyOfSpace;
+    ASSERT_EQ(sorter.sort({SortField::Name, true, false}), SortResult::Sorted);
+
+    ASSERT_EQ(files.recordCount(), byNumber.size());
+    const QByteArray sorted = files.mainBytes();
+    QByteArray previousName;
+    int previousNumber = INT_MAX;
+    for (int j = 0; j < files.recordCount(); ++j) {
+        AddressRecord record;
+        record.bytes = sorted.mid(j * AddressRecord::Size, AddressRecord::Size);
+        const QByteArray number = record.field(AddressRecord::Kundennummer);
+        ASSERT_EQ(record.bytes, byNumber.value(number)) << "position " << j;
+        const QByteArray name = record.field(AddressRecord::Name);
+        if (j > 0) {
+            ASSERT_LE(name, previousName) << "position " << j;
+            if (name == previousName) {
+                ASSERT_GT(number.toInt(), previousNumber) << "equal names keep their order, position " << j;
+            }
+        }
+        previousName = name;
+        previousNumber = number.toInt();
+    }
 }
 
 TEST(SortDatabaseTest, dropsDeletedAndAlmostEmptyRecords)
