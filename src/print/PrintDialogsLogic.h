@@ -1,0 +1,62 @@
+#pragma once
+
+#include "print/PrinterSlots.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace kardeno {
+
+// A number typed into a copy field: the leading number of the text, truncated; 0 when there is none.
+int copyCountFromText(const QString& text);
+
+// "Druckereinrichtung": the copy counts of the four slots and their printers.
+class PrinterSetupController {
+public:
+    // save and reload write and read the whole configuration file.
+    PrinterSetupController(AppSettings& settings, PrinterSlots& printerSlots, std::function<void()> save,
+                           std::function<void()> reload);
+
+    // The copy counts of slots 1 to 4 as the edit fields show them.
+    std::array<QString, PrinterSlotCount> copyTexts() const;
+    // "&Einrichtung": the print-setup dialog on the slot; the choice stays in the slot.
+    void setUpPrinter(int slot);
+    // "&Übernehmen": each count truncated and brought into 1 to 99; all settings saved.
+    void accept(const std::array<QString, PrinterSlotCount>& texts);
+    // "&Abbruch": every setting read again from the file, which drops the printers chosen meanwhile.
+    void cancel();
+
+private:
+    AppSettings& m_settings;
+    PrinterSlots& m_slots;
+    std::function<void()> m_save;
+    std::function<void()> m_reload;
+};
+
+// "Drucker-Dialog": print range, copies and the printer of a printout from the address window.
+struct PrintRangeResult {
+    QString rangeKeyword; // "NUR", "", "VON", "AB" or "ALLE"
+    int copies = 1;
+    std::optional<PrintDestination> destination; // nothing: no job
+};
+
+class PrintRangeController {
+public:
+    PrintRangeController(PrinterSlots& printerSlots, int slot) : m_slots(printerSlots), m_slot(slot) {}
+
+    // The range keyword of radio button 0 to 4 (-1: none checked gives the empty text).
+    static QString rangeKeyword(int checkedButton);
+    // "Drucker &Einrichtung": the print-setup dialog on the slot; the dialog stays open.
+    void setUpPrinter();
+    // "&Drucken": copies as typed (not limited), the range, and the slot's printer.
+    PrintRangeResult print(int checkedButton, const QString& copiesText);
+
+private:
+    PrinterSlots& m_slots;
+    int m_slot;
+};
+
+} // namespace kardeno

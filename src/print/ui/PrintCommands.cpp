@@ -1,0 +1,28 @@
+#include "app/CommandTable.h"
+#include "app/MenuTables.h"
+#include "print/PrintDialogsLogic.h"
+#include "print/ui/PrinterSetupDialog.h"
+#include "print/ui/QtPrintDialogs.h"
+#include "settings/ConfigFile.h"
+
+namespace kardeno {
+
+// "Drucker ein&richten...": printers and copy counts of the four printer slots.
+void runPrinterSetup(CommandServices& services)
+{
+    AppContext& context = services.context();
+    CupsPrinterCatalog catalog;
+    QtPrintDialogs dialogs(services.mainWindow());
+    PrinterSlots printerSlots(context.settings, catalog, dialogs);
+    PrinterSetupController controller(
+        context.settings, printerSlots, [&context] { saveSettings(context); }, [&context] { loadSettings(context); });
+    PrinterSetupDialog dialog(controller, services.mainWindow());
+    dialog.run();
+}
+
+void registerPrintCommands(CommandTable& table)
+{
+    table.set(MainMenuIndex::PrinterSetup, runPrinterSetup);
+}
+
+} // namespace kardeno

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "print/PrintDialogsLogic.h"
+
+#include <QDialog>
+
+#include <array>
+#include <exception>
+#include <optional>
+
+class QLineEdit;
+class QRadioButton;
+
+namespace kardeno {
+
+// "Drucker-Dialog": which addresses, how many copies, on the slot's printer.
+class PrintRangeDialog : public QDialog {
+    Q_OBJECT
+public:
+    PrintRangeDialog(PrintRangeController& controller, int copies, QWidget* parent = nullptr);
+
+    // The result after "&Drucken"; nothing after "&Abbruch". A failure inside is thrown afterwards.
+    std::optional<PrintRangeResult> run();
+
+    QRadioButton* rangeButton(int index) const { return m_ranges[index]; }
+    QLineEdit* copiesField() const { return m_copies; }
+
+private:
+    void guarded(const std::function<void()>& action);
+
+    PrintRangeController& m_controller;
+    std::array<QRadioButton*, 5> m_ranges{};
+    QLineEdit* m_copies;
+    std::optional<PrintRangeResult> m_result;
+    std::exception_ptr m_failure;
+};
+
+} // namespace kardeno
