@@ -1,0 +1,153 @@
+// Printing 10,000 one-page serial letters and an address list of 10,000 lines into a PDF file.
+// Counters: pages per second, and the resident memory after the first tenth of the job and at its end
+// (the two must stay close: the job holds nothing per page).
+
+#include "db/AddressDatabase.h"
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "platform/ScriptedAlerts.h"
+#include "print/AddressSource.h"
+#include "print/FormPrinter.h"
+#include "print/PrintJob.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+
+using namespace kardeno;
+
+namespace {
+
+constexpr int AddressCount = 10000;
+
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    AppContext context;
+    ScriptedAlerts alerts;
+    FixedClock clock;
+
+    Fixture()
+    {
+        context.alerts = &alerts;
+        context.clock = &clock;
+        context.settings = AppSettings::defaults(dir.path(), QStringLiteral("05.03.2024"));
+        context.settings.sender.setField(SenderRecord::Name1, "Muster GmbH");
+        context.settings.sender.setField(SenderRecord::Bank1, "Kreissparkasse");
+        context.state.databasePath = dir.filePath(QStringLiteral("Bench.ADR"));
+        const CompanionPaths companions = deriveCompanionPaths(context.state.databasePath);
+        context.state.specialPath = companions.special;
+        context.state.multimediaPath = companions.multimedia;
+
+        QFile db(context.state.databasePath);
+        db.open(QIODevice::WriteOnly);
+        QFile list(dir.filePath(QStringLiteral("DruckLst.TMP")));
+        list.open(QIODevice::WriteOnly);
+        list.write("0\r\n");
+        for (int i = 0; i < AddressCount; ++i) {
+            AddressRecord r;
+            r.setField(AddressRecord::Kundennummer, QByteArray::number(i + 1));
+            r.setField(AddressRecord::Anrede, i % 2 ? "Herr" : "Frau");
+            r.setField(AddressRecord::Name, "Mustermann" + QByteArray::number(i));
+            r.setField(AddressRecord::Vorname, "Erika");
+            r.setField(AddressRecord::Strasse, toAnsi(QStringLiteral("Hauptstraße %1").arg(i % 200)));
+            r.setField(AddressRecord::Plz, QByteArray::number(10000 + i % 89999));
+            r.setField(AddressRecord::Ort, toAnsi(QStringLiteral("Musterstadt")));
+            r.setSpecialLink(-1);
+            r.setMultimediaLink(-1);
+            db.write(r.bytes);
+            list.write(QByteArray::number(i) + "\r\n");
+        }
+    }
+
+    QString form(const char* name) const { return QStringLiteral(KARDENO_SOURCE_DIR "/forms/") + QLatin1String(name); }
+};
+
+// Prints the addresses (or the list when list is true) into one PDF job; returns the pages printed.
+qint32 printJob(Fixture& f, bool list, benchmark::State& state)
+{
+    PrintDestination destination;
+    destination.kind = PrintDestination::Kind::PdfFile;
+    destination.pdfPath = f.dir.filePath(QStringLiteral("out.pdf"));
+    destination.resolution = 600;
+    PrintJob job(destination, QStringLiteral("ZEK-Kardeno"), nullptr, nullptr, f.dir.path());
+    job.start();
+    AddressDatabase database(f.context);
+    DatabaseAddressSource source(database);
+    FormEnvironment environment;
+    environment.addresses = &source;
+    environment.sender = &f.context.settings.sender;
+    environment.clock = &f.clock;
+    environment.alerts = &f.alerts;
+    environment.listFilePath = f.dir.filePath(QStringLiteral("DruckLst.TMP"));
+    RenderServices services;
+    services.alerts = &f.alerts;
+    FormPrinter printer(job.device(), job.state(), environment, services);
+    double early = 0;
+    if (list) {
+        printer.printFormCopies(f.form("Ku_Lis.FOR"), -1, 1);
+        early = residentMegabytes();
+    } else {
+        for (int i = 0; i < AddressCount; ++i) {
+            printer.printFormCopies(f.form("Brief_A4.FOR"), i, 1);
+            if (i == AddressCount / 10)
+                early = residentMegabytes();
+        }
+    }
+    const qint32 pages = job.state().printedPages - 1;
+    state.counters["rss_early_MB"] = early;
+    state.counters["rss_end_MB"] = residentMegabytes();
+    job.end();
+    return pages;
+}
+
+void runPrintBench(benchmark::State& state, bool list)
+{
+    Fixture fixture;
+    qint32 pages = 0;
+    for (auto _ : state)
+        pages += printJob(fixture, list, state);
+    state.counters["pages"] = pages / static_cast<double>(state.iterations());
+    state.counters["pages_per_second"] = benchmark::Counter(pages, benchmark::Counter::kIsRate);
+}
+
+void BM_SerialLetters10000(benchmark::State& state)
+{
+    runPrintBench(state, false);
+}
+BENCHMARK(BM_SerialLetters10000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+void BM_AddressList10000Lines(benchmark::State& state)
+{
+    runPrintBench(state, true);
+}
+BENCHMARK(BM_AddressList10000Lines)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
