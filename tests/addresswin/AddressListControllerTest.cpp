@@ -34,8 +34,12 @@ struct Controlled {
 
 TEST(AddressListLines, HeaderBarsStandAboveTheEntrySeparators)
 {
-    const AddressRecord full = listAddress({{Field::Kundennummer, "1"}, {Field::Firma, "F"}, {Field::Name, "N"},
-                                            {Field::Vorname, "V"}, {Field::Strasse, "S"}, {Field::Plz, "P"},
+    const AddressRecord full = listAddress({{Field::Kundennummer, "1"},
+                                            {Field::Firma, "F"},
+                                            {Field::Name, "N"},
+                                            {Field::Vorname, "V"},
+                                            {Field::Strasse, "S"},
+                                            {Field::Plz, "P"},
                                             {Field::Ort, "O"}});
     for (const AddressListMode mode : {AddressListMode::FixedLength, AddressListMode::CompressedLength}) {
         const QByteArray header = addressListHeader(mode);
@@ -63,10 +67,11 @@ TEST(AddressListLines, FieldsArePaddedCutOrTrimmedByMode)
                                               {Field::Name, "  Meier  "},
                                               {Field::Vorname, QByteArray(25, 'v')},
                                               {Field::Ort, "Fulda"}});
-    EXPECT_EQ(addressListEntry(record, AddressListMode::RealLength), QByteArray("17||Meier|" + QByteArray(25, 'v') + "|||Fulda"));
+    EXPECT_EQ(addressListEntry(record, AddressListMode::RealLength),
+              QByteArray("17||Meier|" + QByteArray(25, 'v') + "|||Fulda"));
     const QByteArray compressed = addressListEntry(record, AddressListMode::CompressedLength);
-    EXPECT_EQ(compressed.left(13 + 21 + 21 + 13), "17          |" + QByteArray(20, ' ') + "|  Meier  " + QByteArray(11, ' ')
-                                                 + "|" + QByteArray(12, 'v') + "|");
+    EXPECT_EQ(compressed.left(13 + 21 + 21 + 13), "17          |" + QByteArray(20, ' ') + "|  Meier  " +
+                                                      QByteArray(11, ' ') + "|" + QByteArray(12, 'v') + "|");
     EXPECT_TRUE(compressed.endsWith("|Fulda" + QByteArray(15, ' ')));
 }
 
@@ -174,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"DownOnLastStays", {Key::End, Key::Down}, 30, 23},
                       KeyCase{"PageDownClampsAtEntryCount", {Key::End, Key::PageUp, Key::PageDown}, 30, 23},
                       KeyCase{"HomeScrollsBack", {Key::End, Key::Home}, 1, 0},
-                      KeyCase{"UpAboveViewScrollsToCursor", {Key::End, Key::PageUp, Key::Up, Key::Up, Key::Up}, 17, 16}),
+                      KeyCase{
+                          "UpAboveViewScrollsToCursor", {Key::End, Key::PageUp, Key::Up, Key::Up, Key::Up}, 17, 16}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST(AddressListController, VisibleRowsAndShiftedRowText)
@@ -183,8 +189,8 @@ TEST(AddressListController, VisibleRowsAndShiftedRowText)
     EXPECT_EQ(c.list->visibleRowCount(), 7);
     c.list->horizontalScroll(Scroll::LineForward);
     c.list->horizontalScroll(Scroll::LineForward);
-    EXPECT_EQ(c.list->rowText(1), QStringLiteral("          |") + QString(60, QLatin1Char(' ')) + "|Name 0"
-                                       + QString(2, QLatin1Char(' ')));
+    EXPECT_EQ(c.list->rowText(1),
+              QStringLiteral("          |") + QString(60, QLatin1Char(' ')) + "|Name 0" + QString(2, QLatin1Char(' ')));
     EXPECT_EQ(c.list->rowText(1).size(), 80);
     EXPECT_TRUE(c.list->headerText().startsWith(QStringLiteral("ndennummer| Firma")));
     EXPECT_TRUE(c.list->isRowHighlighted(1));
@@ -249,7 +255,7 @@ TEST(AddressListController, EmptyListKeepsTheViewAtTheTop)
 TEST(AddressListController, SecondClickOnTheHighlightedEntryPicksIt)
 {
     Controlled c(30);
-    c.list->verticalScroll(Scroll::LineForward); // entry 2 in row 1
+    c.list->verticalScroll(Scroll::LineForward);                 // entry 2 in row 1
     EXPECT_EQ(c.list->leftClick(3 * Lh + 4), Outcome::Continue); // row 2 = entry 3
     EXPECT_EQ(c.list->cursorLine(), 3);
     EXPECT_FALSE(c.list->picked());

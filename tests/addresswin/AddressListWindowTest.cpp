@@ -168,6 +168,37 @@ TEST(AddressListWindow, DisplayModeMenuMovesTheCheckMarkAndTheSetting)
     EXPECT_EQ(window.controller().rowText(1).left(9), QStringLiteral("1||Name 0"));
 }
 
+class RecordingListPrinter : public AddressListPrinter {
+public:
+    void printAddressList(AddressDatabase& db, const QString& printListPath) override
+    {
+        QFile file(printListPath);
+        if (file.open(QIODevice::ReadOnly))
+            printList = file.readAll();
+        recordsSeen = db.recordCount();
+    }
+    QByteArray printList;
+    std::int32_t recordsSeen = -1;
+};
+
+TEST(AddressListWindow, PrintHandsTheListedRecordsToThePrintout)
+{
+    WindowFixture f(12);
+    {
+        AddressListWindow window(*f.db, {5, 9});
+        EXPECT_FALSE(window.printAction()->isEnabled()); // no printout installed
+    }
+    RecordingListPrinter printer;
+    setAddressListPrinter(&printer);
+    AddressListWindow window(*f.db, {5, 9});
+    ASSERT_TRUE(window.printAction()->isEnabled());
+    window.printAction()->trigger();
+    setAddressListPrinter(nullptr);
+    EXPECT_EQ(printer.printList, QByteArray("0\r\n5\r\n9\r\n"));
+    EXPECT_EQ(printer.recordsSeen, 12);
+    EXPECT_TRUE(window.controller().rowText(2).startsWith(QStringLiteral("10 "))); // the list reads on
+}
+
 TEST(AddressListWindow, ScrollBarsMoveTheViewNotTheCursor)
 {
     WindowFixture f(40);

@@ -41,14 +41,17 @@ struct SearchCommandFixture {
         QFile f(db);
         if (!f.open(QIODevice::WriteOnly))
             return;
-        for (const AddressRecord& r :
-             {stored({{AddressRecord::Kundennummer, "1"}, {AddressRecord::Name, "Müller"}, {AddressRecord::Ort, "Köln"},
-                      {AddressRecord::Telefon, "0221 abc"}}),
-              stored({{AddressRecord::Kundennummer, "12"}, {AddressRecord::Name, "MÜLLERS"},
-                      {AddressRecord::Telefon, "0661 ABC"}}),
-              deleted,
-              stored({{AddressRecord::Kundennummer, "4"}, {AddressRecord::Name, "Schmidt"},
-                      {AddressRecord::Strasse, "Hauptstraße 5"}})})
+        for (const AddressRecord& r : {stored({{AddressRecord::Kundennummer, "1"},
+                                               {AddressRecord::Name, "Müller"},
+                                               {AddressRecord::Ort, "Köln"},
+                                               {AddressRecord::Telefon, "0221 abc"}}),
+                                       stored({{AddressRecord::Kundennummer, "12"},
+                                               {AddressRecord::Name, "MÜLLERS"},
+                                               {AddressRecord::Telefon, "0661 ABC"}}),
+                                       deleted,
+                                       stored({{AddressRecord::Kundennummer, "4"},
+                                               {AddressRecord::Name, "Schmidt"},
+                                               {AddressRecord::Strasse, "Hauptstraße 5"}})})
             f.write(r.bytes);
     }
 
@@ -66,7 +69,8 @@ struct SearchCommandFixture {
     // The lines of "kardeno list" for the given record indexes, with its header.
     QByteArray listed(const std::vector<int>& indexes, const QString& format = QStringLiteral("tsv")) const
     {
-        const QList<QByteArray> lines = run(QStringLiteral("list"), {QStringLiteral("--format"), format}).out.split('\n');
+        const QList<QByteArray> lines =
+            run(QStringLiteral("list"), {QStringLiteral("--format"), format}).out.split('\n');
         QByteArray text = lines.first() + '\n';
         for (const int index : indexes)
             for (const QByteArray& line : lines)
@@ -106,11 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SearchCommand, CsvAndJsonFollowTheListFormats)
 {
     SearchCommandFixture f;
-    const BatchRun csv = f.run(QStringLiteral("search"), {QStringLiteral("Name=mül"), QStringLiteral("--format"),
-                                                     QStringLiteral("csv")});
+    const BatchRun csv = f.run(QStringLiteral("search"),
+                               {QStringLiteral("Name=mül"), QStringLiteral("--format"), QStringLiteral("csv")});
     EXPECT_EQ(csv.out, f.listed({0, 1}, QStringLiteral("csv")));
 
-    const BatchRun json = f.run(QStringLiteral("search"), {QStringLiteral("--format=json"), QStringLiteral("Name=mül")});
+    const BatchRun json =
+        f.run(QStringLiteral("search"), {QStringLiteral("--format=json"), QStringLiteral("Name=mül")});
     ASSERT_EQ(json.status, 0) << json.err.constData();
     const QJsonArray rows = QJsonDocument::fromJson(json.out).array();
     ASSERT_EQ(rows.size(), 2);

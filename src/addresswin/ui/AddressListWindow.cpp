@@ -124,7 +124,10 @@ void AddressListWindow::buildMenu()
         m_modeActions[i] = action;
     }
     QMenu* output = menuBar->addMenu(QStringLiteral("Aus&gabe"));
-    connect(output->addAction(QStringLiteral("&Drucken...")), &QAction::triggered, this, [this] { printList(); });
+    m_printAction = output->addAction(QStringLiteral("&Drucken..."));
+    // Until a printout of the list is installed there is nothing to choose.
+    m_printAction->setEnabled(addressListPrinter() != nullptr);
+    connect(m_printAction, &QAction::triggered, this, [this] { printList(); });
     QMenu* help = menuBar->addMenu(QStringLiteral("&Hilfe"));
     connect(help->addAction(QStringLiteral("&Hilfe")), &QAction::triggered, this, [this] { showHelp(); });
 }

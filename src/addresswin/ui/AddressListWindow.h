@@ -29,6 +29,7 @@ public:
     QScrollBar* verticalBar() const { return m_vertical; }
     QScrollBar* horizontalBar() const { return m_horizontal; }
     QAction* modeAction(AddressListMode mode) const;
+    QAction* printAction() const { return m_printAction; }
 
     // Runs the window until a pick, Esc, a right click or the close box; rethrows a failure that ended it.
     bool runModal();
@@ -60,6 +61,7 @@ private:
     QScrollBar* m_vertical = nullptr;
     QScrollBar* m_horizontal = nullptr;
     QAction* m_modeActions[3] = {};
+    QAction* m_printAction = nullptr;
     std::exception_ptr m_failure;
 };
 
