@@ -224,8 +224,9 @@ TEST_F(RendererTest, LastLineAtTheBottomIsFollowedByAnEmptyPage)
             text += "Zeile\r\n";
         render(text);
         ASSERT_EQ(device.pages.size(), c.pages) << c.lines;
-        if (c.lines == perPage)
+        if (c.lines == perPage) {
             EXPECT_TRUE(texts(1).empty());
+        }
     }
     // blank lines after the bottom line do not make another page
     device.pages.clear();
