@@ -193,6 +193,15 @@ TEST_F(RendererTest, HeightAndWidthFactor)
     EXPECT_EQ(t[2]->origin.y(), static_cast<int>(59 * 1.5));
 }
 
+TEST_F(RendererTest, WidthFactorBeforeAnyFontWidensTheDefaultFont)
+{
+    render("{SCHRIFT.XYFAKT:3}breit\r\nzweite\r\n");
+    const auto t = texts();
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_NEAR(QFontMetricsF(t[0]->font, &device).averageCharWidth() * t[0]->transform.m11(), 3 * w0, 0.5);
+    EXPECT_EQ(t[1]->origin.y(), h0); // the lines keep the default height instead of piling up
+}
+
 TEST_F(RendererTest, LongTextContinuesOnTheNextPage)
 {
     QByteArray text;
