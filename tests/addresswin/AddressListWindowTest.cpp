@@ -20,8 +20,9 @@ QApplication& application()
     static int argc = 1;
     static char name[] = "test_addresslist_ui";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Left alive to the end of the process: Qt's own globals are gone before static destructors run.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 struct WindowFixture : ListFixture {
