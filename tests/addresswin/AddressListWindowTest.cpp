@@ -2,7 +2,9 @@
 
 #include "addresswin/ui/AddressListWindow.h"
 #include "addresswin/ui/AddressListWindowView.h"
+#include "addresswin/ui/DesktopAddressServices.h"
 #include "db/SearchScan.h"
+#include "db/SimilarAddressCheck.h"
 
 #include <QAction>
 #include <QApplication>
@@ -133,6 +135,35 @@ TEST(AddressListWindow, ListCommandWithoutPickOpensNothing)
     runAddressListCommand(f.context, nullptr);
     QApplication::processEvents();
     EXPECT_FALSE(anotherWindow);
+}
+
+TEST(AddressListWindow, SimilarAddressCheckShowsItsHitsAndReturnsThePick)
+{
+    ListFixture f;
+    application();
+    f.context.settings.optionBits = 4;
+    f.store({listAddress({{Field::Kundennummer, "1"}, {Field::Plz, "36037"}}),
+             listAddress({{Field::Kundennummer, "2"}, {Field::Plz, "01234"}}),
+             listAddress({{Field::Kundennummer, "3"}, {Field::Plz, "36100"}})});
+    AddressDatabase db(f.context);
+    db.readAddress(3);
+    db.address.setField(Field::Plz, "36");
+    f.alerts.pushAnswer(1); // message 45: "Ja"
+    std::int32_t entries = -1;
+    QTimer::singleShot(0, [&] {
+        auto* list = qobject_cast<AddressListWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(list, nullptr);
+        entries = list->controller().entryCount();
+        QTest::keyClick(list->view(), Qt::Key_Down);
+        QTest::keyClick(list->view(), Qt::Key_Return);
+    });
+    DesktopAddressServices services(nullptr);
+    std::int32_t index = 3;
+    EXPECT_EQ(similarAddressCheck(db, index, customerListPath(f.context.state), services), 1);
+    EXPECT_EQ(entries, 2);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(db.address.field(Field::Plz), QByteArray("36"));
+    EXPECT_FALSE(QFile::exists(customerListPath(f.context.state)));
 }
 
 TEST(AddressListWindow, SecondClickOnTheHighlightPicksAndRightClickCloses)
