@@ -76,6 +76,8 @@ std::int32_t AddressListController::recordIndexOfEntry(std::int32_t entry) const
 {
     if (m_indexes.empty())
         return entry - 1;
+    if (entry < 1 || entry > m_entryCount)
+        return -1;
     return m_indexes[std::size_t(entry - 1)];
 }
 

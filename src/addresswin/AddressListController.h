@@ -54,7 +54,7 @@ public:
     int visibleRowCount() const; // V = trunc(client height / lh - 2)
     QString rowText(int row) const; // row 1..V: entry topLine + row, shifted and cut; blanks past the end
     bool isRowHighlighted(int row) const;
-    std::int32_t recordIndexOfEntry(std::int32_t entry) const;
+    std::int32_t recordIndexOfEntry(std::int32_t entry) const; // -1 for an entry the list file lacks
     QByteArray entryLine(std::int32_t entry) const; // the whole line of an entry, unshifted
 
     int verticalScrollPosition() const;   // 0..1000

@@ -52,7 +52,8 @@ private:
 // Finds the next stored record that matches db.searchTemplate (the criteria record). The search starts at index
 // when continueFromIndex is true, otherwise at 0, and never past the record count. Every record is read with
 // readAddress; free slots (newSlot) are skipped. On a hit index := that record and the result is true; otherwise
-// index stays unchanged. db.address is left holding the last record read.
+// index stays unchanged. db.address is left holding the last record read; criteria without any term match
+// nothing, and then no record is read at all.
 bool matchNext(AddressDatabase& db, std::int32_t& index, bool continueFromIndex);
 
 } // namespace kardeno
