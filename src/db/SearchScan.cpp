@@ -2,6 +2,7 @@
 
 #include "db/AddressDatabase.h"
 #include "db/QueryByExample.h"
+#include "platform/Environment.h"
 #include "platform/FileError.h"
 
 #include <QFile>
@@ -59,10 +60,9 @@ private:
 
 } // namespace
 
-QString customerListPath(const AppState& state)
+QString customerListPath(AppState& state)
 {
-    const QString dir = state.privateTempDir.isEmpty() ? state.tempDir : state.privateTempDir;
-    return dir + QStringLiteral("/KundenList.TMP");
+    return privateTempDir(state) + QStringLiteral("/KundenList.TMP");
 }
 
 void writeCustomerList(const QString& path, const std::vector<std::int32_t>& indexes)

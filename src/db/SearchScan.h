@@ -12,9 +12,10 @@ namespace kardeno {
 
 class AddressDatabase;
 
-// "KundenList.TMP" in the private temporary directory: the hits of the last search or similar-address check,
-// one decimal record index per line, CR LF line ends, ascending. An empty file lists every record.
-QString customerListPath(const AppState& state);
+// "KundenList.TMP" in the private temporary directory (made on first use): the hits of the last search or
+// similar-address check, one decimal record index per line, CR LF line ends, ascending. An empty file lists every
+// record. Throws FileError when the private directory cannot be made.
+QString customerListPath(AppState& state);
 
 // Creates (or empties) the list file; throws FileError when that fails.
 void writeCustomerList(const QString& path, const std::vector<std::int32_t>& indexes);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -42,7 +44,7 @@ struct SearchFixture : DbFixture {
             bytes += r.bytes;
         writeFile(context.state.databasePath, bytes);
     }
-    QString listPath() const { return customerListPath(context.state); }
+    QString listPath() { return customerListPath(context.state); }
 };
 
 // 0..5: the stored addresses every search case runs against.
@@ -205,6 +207,20 @@ TEST(SearchScan, RefusesToWriteThroughALinkPlantedAsListFile)
 
     EXPECT_THROW(runSearchScan(db, f.listPath()), FileError);
     EXPECT_EQ(f.fileBytes(target), QByteArray("keep"));
+}
+
+TEST(CustomerList, LivesInAPrivateDirectoryBelowTheTemporaryDirectory)
+{
+    SearchFixture f;
+    f.context.state.tempDir = f.dir.path();
+    f.context.state.privateTempDir.clear();
+    const QFileInfo list(f.listPath());
+    EXPECT_EQ(list.fileName(), QStringLiteral("KundenList.TMP"));
+    const QFileInfo dir(list.absolutePath());
+    EXPECT_NE(dir.absoluteFilePath(), QFileInfo(f.dir.path()).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(dir.absolutePath()).absoluteFilePath(), QFileInfo(f.dir.path()).absoluteFilePath());
+    EXPECT_EQ(dir.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions());
 }
 
 TEST(CustomerList, ReadsNumbersInFileOrderUntilTheFirstNonNumber)

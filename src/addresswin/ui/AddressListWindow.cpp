@@ -4,6 +4,7 @@
 #include "addresswin/ui/AddressListWindowView.h"
 #include "db/AddressDatabase.h"
 #include "db/SearchScan.h"
+#include "platform/Environment.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -18,10 +19,9 @@ namespace {
 
 AddressListHelp g_help = nullptr;
 
-QString printListPath(const AppState& state)
+QString printListPath(AppState& state)
 {
-    const QString dir = state.privateTempDir.isEmpty() ? state.tempDir : state.privateTempDir;
-    return dir + QStringLiteral("/DruckLst.TMP");
+    return privateTempDir(state) + QStringLiteral("/DruckLst.TMP");
 }
 
 AddressListController::Scroll scrollOf(int sliderAction)
