@@ -36,10 +36,9 @@ const std::array<FormSlot, FormSlotCount>& formSlots()
 const std::vector<FormLabel>& formLabels()
 {
     static const std::vector<FormLabel> labels{
-        {"Nummer", 2, 3},   {"Kennung", 50, 3},      {"Anrede", 2, 4},        {"Firma", 2, 5},
-        {"Name", 2, 6},     {"Vorname", 2, 7},       {"Straße", 2, 8},        {"PLZ", 2, 10},
-        {"Ort", 26, 10},    {"Telefon", 2, 12},      {"Telefax", 37, 12},     {"1.Bemerkung", 2, 14},
-        {"2.Bemerkung", 2, 15}, {"Kontakt", 2, 17},
+        {"Nummer", 2, 3},    {"Kennung", 50, 3},     {"Anrede", 2, 4},       {"Firma", 2, 5},    {"Name", 2, 6},
+        {"Vorname", 2, 7},   {"Straße", 2, 8},       {"PLZ", 2, 10},         {"Ort", 26, 10},    {"Telefon", 2, 12},
+        {"Telefax", 37, 12}, {"1.Bemerkung", 2, 14}, {"2.Bemerkung", 2, 15}, {"Kontakt", 2, 17},
     };
     return labels;
 }

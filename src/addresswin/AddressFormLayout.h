@@ -39,7 +39,8 @@ constexpr int KontaktSlot = 14;
 const std::array<FormSlot, FormSlotCount>& formSlots();
 
 // The maximum input lengths of the slots in screen order.
-constexpr std::array<int, FormSlotCount> AddressFieldWidths{12, 1, 12, 12, 60, 60, 25, 60, 9, 40, 20, 20, 50, 50, 15, 15};
+constexpr std::array<int, FormSlotCount> AddressFieldWidths{12, 1,  12, 12, 60, 60, 25, 60,
+                                                            9,  40, 20, 20, 50, 50, 15, 15};
 
 struct FormLabel {
     const char* text; // UTF-8
@@ -114,7 +115,7 @@ constexpr int OwnForm = 34;
 
 // Window and panel geometry in pixels.
 struct FormGeometry {
-    QRect window;     // client size, at (cw, 2.5 lh) on the screen
+    QRect window; // client size, at (cw, 2.5 lh) on the screen
     QRect toolStrip;
     QRect buttonPanel;
     int buttonBevel;
@@ -136,7 +137,6 @@ public:
 
 private:
     std::vector<QRect> m_rects; // left, top, right and bottom exactly as registered
-
 };
 
 // The registry of the address form: its fields in slot order (slot 1 draws nothing).

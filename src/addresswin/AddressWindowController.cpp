@@ -11,8 +11,8 @@
 
 namespace kardeno {
 
-AddressWindowController::AddressWindowController(AddressDatabase& db, AddressWindowServices& services,
-                                                 Options options, AddressPrintHooks* hooks)
+AddressWindowController::AddressWindowController(AddressDatabase& db, AddressWindowServices& services, Options options,
+                                                 AddressPrintHooks* hooks)
     : m_db(db), m_services(services), m_hooks(hooks), m_options(std::move(options))
 {
     m_db.openMainFile();

@@ -21,7 +21,7 @@ struct FormEvent {
         PageDown = 34,
         Up = 38,
         Down = 40,
-        FieldClick = 62, // id: the registry number of the clicked field
+        FieldClick = 62,  // id: the registry number of the clicked field
         ThumbMoved = -15, // id: the new thumb position 0..1000
     };
     int code = 0;

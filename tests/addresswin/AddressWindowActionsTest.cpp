@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <csignal>
+#include <sys/resource.h>
 
 namespace kardeno::test {
 namespace {
@@ -284,8 +284,8 @@ TEST_F(AddressWindowActions, PrintAndExportGoThroughTheHooks)
         int slot;
         int setting;
     };
-    for (const MenuCase c : {MenuCase{27, 2, 15}, MenuCase{28, 3, 19}, MenuCase{30, 3, 38}, MenuCase{31, 3, 39},
-                             MenuCase{32, 4, 18}}) {
+    for (const MenuCase c :
+         {MenuCase{27, 2, 15}, MenuCase{28, 3, 19}, MenuCase{30, 3, 38}, MenuCase{31, 3, 39}, MenuCase{32, 4, 18}}) {
         hooks.calls.clear();
         print.menuChosen(c.item);
         ASSERT_EQ(hooks.calls.size(), 1) << c.item;
@@ -379,7 +379,8 @@ TEST_F(AddressWindowActions, HelpGoesToTheFormKeyword)
     key(Qt::Key_F1);
     w.menuChosen(22);
     w.menuChosen(24);
-    EXPECT_EQ(services.helpKeywords, (QStringList{QStringLiteral("Adressen-Formular"), QStringLiteral("Adressen-Formular")}));
+    EXPECT_EQ(services.helpKeywords,
+              (QStringList{QStringLiteral("Adressen-Formular"), QStringLiteral("Adressen-Formular")}));
     EXPECT_EQ(services.helpOnHelp, 1);
 }
 

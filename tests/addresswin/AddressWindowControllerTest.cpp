@@ -46,9 +46,9 @@ TEST_F(AddressWindowNavigation, EveryNavigationCommandMovesAsDefined)
         std::int32_t expected;
     };
     const Step steps[] = {
-        {ControlId::Next, 5},     {ControlId::Previous, 4}, {ControlId::TenForward, 10}, {ControlId::Next, 10},
-        {ControlId::TenBack, 0},  {ControlId::Previous, 0}, {ControlId::Last, 9},        {ControlId::Next, 10},
-        {ControlId::First, 0},    {ControlId::TenForward, 10}, {ControlId::TenForward, 10},
+        {ControlId::Next, 5},    {ControlId::Previous, 4},    {ControlId::TenForward, 10}, {ControlId::Next, 10},
+        {ControlId::TenBack, 0}, {ControlId::Previous, 0},    {ControlId::Last, 9},        {ControlId::Next, 10},
+        {ControlId::First, 0},   {ControlId::TenForward, 10}, {ControlId::TenForward, 10},
     };
     for (const Step& step : steps) {
         w.controlPressed(step.control);
@@ -202,8 +202,9 @@ TEST_F(AddressWindowNavigation, FirmaIsSkippedForFrauAndHerr)
         bool firmaEntered;
     };
     const Case cases[] = {
-        {QStringLiteral("Frau"), false},     {QStringLiteral("frau "), false},  {QStringLiteral("Herrn"), false},
-        {QStringLiteral("Herr Dr."), false}, {QStringLiteral("Dr. herr"), false}, {QStringLiteral("Firma"), true},
+        {QStringLiteral("Frau"), false},     {QStringLiteral("frau "), false},
+        {QStringLiteral("Herrn"), false},    {QStringLiteral("Herr Dr."), false},
+        {QStringLiteral("Dr. herr"), false}, {QStringLiteral("Firma"), true},
         {QStringLiteral("Fräulein"), true},  {QString(), true},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,6 @@
+#include "addresswin/FieldInput.h"
 #include "addresswin/AddressFormLayout.h"
 #include "app/MenuTables.h"
-#include "addresswin/FieldInput.h"
 #include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
@@ -85,20 +85,13 @@ TEST(FieldInput, KeysThatEndTheField)
         FormEvent event;
     };
     const Case cases[] = {
-        {Qt::Key_Return, Qt::NoModifier, {13, 0}},
-        {Qt::Key_Enter, Qt::KeypadModifier, {13, 0}},
-        {Qt::Key_Escape, Qt::NoModifier, {27, 0}},
-        {Qt::Key_Up, Qt::NoModifier, {38, 0}},
-        {Qt::Key_Down, Qt::NoModifier, {40, 0}},
-        {Qt::Key_Tab, Qt::NoModifier, {40, 0}},
-        {Qt::Key_PageUp, Qt::NoModifier, {33, 0}},
-        {Qt::Key_PageDown, Qt::NoModifier, {34, 0}},
-        {Qt::Key_F1, Qt::NoModifier, {30, 0x65}},
-        {Qt::Key_F2, Qt::NoModifier, {30, 0x5a}},
-        {Qt::Key_F3, Qt::NoModifier, {30, 0x5b}},
-        {Qt::Key_F4, Qt::NoModifier, {30, 0x5c}},
-        {Qt::Key_F5, Qt::NoModifier, {30, 0x5d}},
-        {Qt::Key_F6, Qt::NoModifier, {30, 0x5e}},
+        {Qt::Key_Return, Qt::NoModifier, {13, 0}}, {Qt::Key_Enter, Qt::KeypadModifier, {13, 0}},
+        {Qt::Key_Escape, Qt::NoModifier, {27, 0}}, {Qt::Key_Up, Qt::NoModifier, {38, 0}},
+        {Qt::Key_Down, Qt::NoModifier, {40, 0}},   {Qt::Key_Tab, Qt::NoModifier, {40, 0}},
+        {Qt::Key_PageUp, Qt::NoModifier, {33, 0}}, {Qt::Key_PageDown, Qt::NoModifier, {34, 0}},
+        {Qt::Key_F1, Qt::NoModifier, {30, 0x65}},  {Qt::Key_F2, Qt::NoModifier, {30, 0x5a}},
+        {Qt::Key_F3, Qt::NoModifier, {30, 0x5b}},  {Qt::Key_F4, Qt::NoModifier, {30, 0x5c}},
+        {Qt::Key_F5, Qt::NoModifier, {30, 0x5d}},  {Qt::Key_F6, Qt::NoModifier, {30, 0x5e}},
         {Qt::Key_F7, Qt::NoModifier, {30, 0x5f}},
     };
     for (const Case& c : cases) {
@@ -119,7 +112,7 @@ TEST(FieldInput, CharactersOutsideTheCodePageAreRefused)
     FieldInput input;
     input.begin("A", 10);
     EXPECT_TRUE(input.key(typed(QStringLiteral("\u0141"))).beep); // Ł has no Windows-1252 byte
-    input.key(typed(QStringLiteral("\u20ac")));                  // € has one
+    input.key(typed(QStringLiteral("\u20ac")));                   // € has one
     EXPECT_EQ(input.text(), QByteArray("A\x80"));
 }
 
@@ -153,18 +146,12 @@ TEST(AddressFormLayout, MnemonicPicksTheFirstControlInIdOrder)
     };
     const Case cases[] = {
         {'h', AddressWindowMode::Edit, 0x6f}, // "&Händler" comes before "&Herrn"
-        {'k', AddressWindowMode::Edit, 0x6e},
-        {'n', AddressWindowMode::Edit, 0x70},
-        {'f', AddressWindowMode::Edit, 0x72},
-        {'r', AddressWindowMode::Edit, 0x73},
-        {'b', AddressWindowMode::Edit, 0x68},
-        {'b', AddressWindowMode::Select, std::nullopt},
-        {'w', AddressWindowMode::Select, 0x68},
-        {'d', AddressWindowMode::Print, 0x68},
-        {'x', AddressWindowMode::Export, 0x68},
-        {'a', AddressWindowMode::Edit, 0x69},
-        {'s', AddressWindowMode::Edit, 0x6d},
-        {'m', AddressWindowMode::Edit, 0x96},
+        {'k', AddressWindowMode::Edit, 0x6e},         {'n', AddressWindowMode::Edit, 0x70},
+        {'f', AddressWindowMode::Edit, 0x72},         {'r', AddressWindowMode::Edit, 0x73},
+        {'b', AddressWindowMode::Edit, 0x68},         {'b', AddressWindowMode::Select, std::nullopt},
+        {'w', AddressWindowMode::Select, 0x68},       {'d', AddressWindowMode::Print, 0x68},
+        {'x', AddressWindowMode::Export, 0x68},       {'a', AddressWindowMode::Edit, 0x69},
+        {'s', AddressWindowMode::Edit, 0x6d},         {'m', AddressWindowMode::Edit, 0x96},
         {'q', AddressWindowMode::Edit, std::nullopt},
     };
     for (const Case& c : cases)
