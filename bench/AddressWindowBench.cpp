@@ -104,6 +104,22 @@ void BM_ScrollThumbJump(benchmark::State& state)
 }
 BENCHMARK(BM_ScrollThumbJump)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
+// Opening on the free slot: the free-slot search starts at the remembered position, so a database whose position
+// was lost (0) is read once to its end, while the usual case reads nothing.
+void BM_OpenOnFreeSlot(benchmark::State& state)
+{
+    BenchDatabase& bench = database(1000000);
+    QuietServices services;
+    for (auto _ : state) {
+        bench.context.state.currentRecord = static_cast<qint32>(state.range(0));
+        AddressDatabase db(bench.context);
+        AddressWindowController window(db, services, AddressWindowController::Options{});
+        benchmark::DoNotOptimize(window.currentIndex());
+        window.finish();
+    }
+}
+BENCHMARK(BM_OpenOnFreeSlot)->Arg(0)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
