@@ -1,7 +1,5 @@
 #include "db/QueryByExample.h"
 
-#include "db/AddressDatabase.h"
-
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -130,26 +128,6 @@ bool QueryByExample::matches(const char* recordBytes) const
         }
     }
     return true;
-}
-
-bool matchNext(AddressDatabase& db, std::int32_t& index, bool continueFromIndex)
-{
-    const QueryByExample query(db.searchTemplate);
-    const std::int32_t count = db.recordCount();
-    // Without a term nothing can match: the records need not be read.
-    if (!query.hasTerms())
-        return false;
-    const std::int32_t start = std::clamp(continueFromIndex ? index : 0, 0, count);
-    for (std::int32_t j = start; j < count; ++j) {
-        db.readAddress(j);
-        if (db.newSlot)
-            continue;
-        if (query.matches(db.address)) {
-            index = j;
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace kardeno

@@ -65,70 +65,6 @@ QString customerListPath(AppState& state)
     return privateTempDir(state) + QStringLiteral("/KundenList.TMP");
 }
 
-void writeCustomerList(const QString& path, const std::vector<std::int32_t>& indexes)
-{
-    QByteArray text;
-    text.reserve(qsizetype(indexes.size()) * 9);
-    for (const std::int32_t index : indexes) {
-        text.append(QByteArray::number(index));
-        text.append("\r\n");
-    }
-    const QByteArray native = QFile::encodeName(path);
-    int fd = -1;
-    do {
-        // Never follow a link planted in place of the list file.
-        fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        const int error = errno;
-        throw FileError(error, errorText(error, path));
-    }
-    qsizetype done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.constData() + done, size_t(text.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : EIO;
-            ::close(fd);
-            throw FileError(error, errorText(error, path));
-        }
-        done += n;
-    }
-    if (::close(fd) != 0) {
-        const int error = errno;
-        throw FileError(error, errorText(error, path));
-    }
-}
-
-std::vector<std::int32_t> readCustomerList(const QString& path)
-{
-    std::vector<std::int32_t> indexes;
-    QFile file(path);
-    if (!file.exists())
-        return indexes;
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(EACCES, file.errorString() + QStringLiteral(": ") + path);
-    const QByteArray text = file.readAll();
-    const char* p = text.constData();
-    const char* const end = p + text.size();
-    while (p < end) {
-        const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
-        if (!lineEnd)
-            lineEnd = end;
-        const QByteArray line = QByteArray::fromRawData(p, lineEnd - p).trimmed();
-        p = lineEnd + 1;
-        if (line.isEmpty())
-            continue;
-        bool ok = false;
-        const std::int32_t index = line.toInt(&ok);
-        if (!ok)
-            break;
-        indexes.push_back(index);
-    }
-    return indexes;
-}
-
 void forEachRecordBlock(const QString& databasePath, std::int32_t count,
                         const std::function<void(std::int32_t, const char*)>& visit)
 {
@@ -155,6 +91,26 @@ void forEachRecordBlock(const QString& databasePath, std::int32_t count,
             visit(first + i, record);
         }
     }
+}
+
+bool matchNext(AddressDatabase& db, std::int32_t& index, bool continueFromIndex)
+{
+    const QueryByExample query(db.searchTemplate);
+    const std::int32_t count = db.recordCount();
+    // Without a term nothing can match: the records need not be read.
+    if (!query.hasTerms())
+        return false;
+    const std::int32_t start = std::clamp(continueFromIndex ? index : 0, 0, count);
+    for (std::int32_t j = start; j < count; ++j) {
+        db.readAddress(j);
+        if (db.newSlot)
+            continue;
+        if (query.matches(db.address)) {
+            index = j;
+            return true;
+        }
+    }
+    return false;
 }
 
 SearchScanResult runSearchScan(AddressDatabase& db, const QString& listPath)

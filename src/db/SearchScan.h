@@ -17,7 +17,11 @@ class AddressDatabase;
 // record. Throws FileError when the private directory cannot be made.
 QString customerListPath(AppState& state);
 
-// Creates (or empties) the list file; throws FileError when that fails.
+// The text of a list file, and the numbers of one: read in order until the first line that is no number.
+QByteArray formatCustomerList(const std::vector<std::int32_t>& indexes);
+std::vector<std::int32_t> parseCustomerList(const QByteArray& text);
+
+// Creates (or empties) the list file, never through a link; throws FileError when that fails.
 void writeCustomerList(const QString& path, const std::vector<std::int32_t>& indexes);
 // The record indexes of a list file in file order, read until the first line that is no number.
 // Blank lines are skipped. A missing file reads as empty. Throws FileError when an existing file cannot be read.
