@@ -118,6 +118,20 @@ TEST_F(PrintCommandTest, LetterForOneAddressShowsNameStreetAndTown)
     EXPECT_FALSE(page.contains(QLatin1Char('{'))); // every command was replaced or executed
 }
 
+TEST_F(PrintCommandTest, EveryStandardFormFitsOnePageWithNothingLeftOver)
+{
+    for (const char* form : {"Brief_A4.FOR", "Brief_A5.FOR", "Brief_Dl.FOR", "Ku_Auf.FOR", "PaketAuf.FOR",
+                             "PaketKar.FOR"}) {
+        const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(QLatin1String(form)));
+        ASSERT_EQ(run({"--form", form, "--record", "0", "--pdf", pdf}), 0) << form << errors.toStdString();
+        EXPECT_EQ(pdfPages(pdf), 1) << form;
+        const QString page = text(pdf);
+        EXPECT_TRUE(page.contains(QStringLiteral("Meier"))) << form;
+        EXPECT_TRUE(page.contains(QStringLiteral("53111 Bonn"))) << form;
+        EXPECT_FALSE(page.contains(QLatin1Char('{')) || page.contains(QLatin1Char('['))) << form;
+    }
+}
+
 TEST_F(PrintCommandTest, AllSearchAndCopiesChooseTheAddresses)
 {
     const QString all = dir.filePath("alle.pdf");
