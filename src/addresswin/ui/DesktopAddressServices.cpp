@@ -3,6 +3,7 @@
 #include "addresswin/ui/AddressListWindow.h"
 #include "addresswin/ui/PictureWindow.h"
 #include "platform/Beep.h"
+#include "platform/SoundPlayer.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -59,6 +60,8 @@ void DesktopAddressServices::playSound(const QString& path)
 {
     if (platform().playSound)
         platform().playSound(path);
+    else
+        playSoundFile(path);
 }
 
 bool DesktopAddressServices::showPicture(const QString& path)
