@@ -42,7 +42,9 @@ TextFont TextFont::create(const FontRequest& request, int defaultHeight, QPaintD
     const double referenceWidth = std::max(1.0, reference.averageCharWidth());
 
     const int height = request.height > 0 ? request.height : defaultHeight;
-    const int pixels = std::max(1, static_cast<int>(std::lround(height * ReferencePixels / referenceCell)));
+    // Characters taller than this (about 85 cm at 600 dpi) are drawn at this size.
+    constexpr double MaxPixels = 20000;
+    const int pixels = static_cast<int>(std::clamp(std::round(height * ReferencePixels / referenceCell), 1.0, MaxPixels));
     font.setPixelSize(pixels);
 
     TextFont f;

@@ -18,6 +18,9 @@ namespace {
 enum Shape { Line, Box, Ellipse };
 
 // Failure numbers shown after the stage in "Systemfehler beim Drucken".
+// Wider pens than this (a metre at 600 dpi) are taken as this.
+constexpr int MaxPenWidth = 24000;
+
 enum FailureNumber { NoPage = 1, OutOfMemory = 2, PageNotSent = 3, Unexpected = 9 };
 
 Qt::PenStyle penStyle(int style)
@@ -68,22 +71,22 @@ FormRenderer::FormRenderer(PrintDevice& device, PrintJobState& job, const Render
 
 int FormRenderer::positionX(double mm) const
 {
-    return static_cast<int>(std::trunc(m_options.cell.offsetX + m_device.dpiX() * mm / 25.4));
+    return truncToInt(m_options.cell.offsetX + m_device.dpiX() * mm / 25.4);
 }
 
 int FormRenderer::positionY(double mm) const
 {
-    return static_cast<int>(std::trunc(m_options.cell.offsetY + m_device.dpiY() * mm / 25.4));
+    return truncToInt(m_options.cell.offsetY + m_device.dpiY() * mm / 25.4);
 }
 
 int FormRenderer::sizeX(double mm) const
 {
-    return static_cast<int>(std::trunc(m_device.dpiX() * mm / 25.4));
+    return truncToInt(m_device.dpiX() * mm / 25.4);
 }
 
 int FormRenderer::sizeY(double mm) const
 {
-    return static_cast<int>(std::trunc(m_device.dpiY() * mm / 25.4));
+    return truncToInt(m_device.dpiY() * mm / 25.4);
 }
 
 bool FormRenderer::renderFormPage(const QByteArray& text, const RenderOptions& options)
@@ -355,11 +358,11 @@ void FormRenderer::shapeCommand(const QByteArray& command, int kind)
     const size_t needed = kind == Ellipse ? 3 : 4;
     if (p.size() < needed)
         return;
-    const int style = p.size() >= 5 ? static_cast<int>(std::trunc(p[4])) : 0;
-    const int width = p.size() >= 6 ? static_cast<int>(std::trunc(p[5])) : 1;
+    const int style = p.size() >= 5 ? truncToInt(p[4]) : 0;
+    const int width = p.size() >= 6 ? truncToInt(p[5]) : 1;
     QPen pen(colorFromRgbValue(m_colorValue));
     pen.setStyle(penStyle(style));
-    pen.setWidth(std::max(0, width));
+    pen.setWidth(std::clamp(width, 0, MaxPenWidth));
     m_painter->save();
     m_painter->setPen(pen);
     m_painter->setBrush(Qt::NoBrush);
@@ -422,19 +425,19 @@ void FormRenderer::fontCommand(const QByteArray& command)
         // Without a font of our own the default font is the one being widened.
         m_h = m_createdAny ? m_lastCreated.height : m_h0;
         m_w = m_createdAny ? m_lastCreated.width : m_w0;
-        m_w = static_cast<int>(m_w * std::trunc(m_factor));
+        m_w = truncToInt(m_w * std::trunc(m_factor));
         createFont(true);
     } else if (rest.startsWith("HEIGHT:")) {
         const double h = numberAfterColon(command);
         if (h <= 0)
             return;
-        m_w = static_cast<int>(std::trunc(sizeX(h) * m_factor));
-        m_h = static_cast<int>(std::trunc(sizeY(h) * 1.5));
+        m_w = truncToInt(sizeX(h) * m_factor);
+        m_h = truncToInt(sizeY(h) * 1.5);
         createFont(true);
     } else if (rest.startsWith("COLOR:")) {
-        m_colorValue = static_cast<long>(std::trunc(numberAfterColon(command)));
+        m_colorValue = truncToInt(numberAfterColon(command));
     } else if (rest.startsWith("WINKEL:")) {
-        m_angle = static_cast<int>(std::trunc(numberAfterColon(command)));
+        m_angle = truncToInt(numberAfterColon(command)) % 3600;
         createFont(false);
     } else {
         createFont(false);

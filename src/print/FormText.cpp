@@ -1,5 +1,6 @@
 #include "print/FormText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kardeno {
@@ -72,6 +73,14 @@ std::vector<double> readFormNumbers(const QByteArray& text, int pos, int maxCoun
         pos = end + 1;
     }
     return numbers;
+}
+
+int truncToInt(double value)
+{
+    constexpr double Limit = 100000000.0;
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::trunc(std::clamp(value, -Limit, Limit)));
 }
 
 QByteArray trimRightBlanks(const QByteArray& text)

@@ -18,6 +18,10 @@ bool parseFormNumber(const QByteArray& text, int pos, double& value, int& end);
 // after each number, reading stops where no number starts; at most maxCount numbers.
 std::vector<double> readFormNumbers(const QByteArray& text, int pos, int maxCount = 11);
 
+// A number of a form truncated toward zero, held within +-100,000,000 so that no form text can overflow a
+// device coordinate.
+int truncToInt(double value);
+
 // Blanks (code 32) removed on the right only.
 QByteArray trimRightBlanks(const QByteArray& text);
 // Padded with blanks on the right or cut, to exactly width characters.

@@ -288,6 +288,21 @@ TEST_F(RendererTest, PicturesNeedFourNumbersAndABitmap)
     EXPECT_NE(first(Drawn::Image), nullptr);
 }
 
+TEST_F(RendererTest, HugeNumbersAreHeldWithinTheDeviceRange)
+{
+    render("{LINIE:99999999999999999999,0,-99999999999999999999,1,0,99999999999}"
+           "{SCHRIFT.HEIGHT:99999999999999}x{SCHRIFT.XYFAKT:99999999999}y{SCHRIFT.COLOR:-99999999999999}z\r\n");
+    const Drawn* line = first(Drawn::Line);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->line.x1(), 100000000);
+    EXPECT_EQ(line->line.x2(), -100000000);
+    EXPECT_LE(line->pen.width(), 24000);
+    const auto t = texts();
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_LE(t[1]->font.pixelSize(), 20000);
+    EXPECT_TRUE(alerts.shown().isEmpty());
+}
+
 TEST_F(RendererTest, FailureIsReportedWithStageAndNumber)
 {
     device.failBegin = true;
