@@ -95,6 +95,11 @@ void AddressWindowController::printFromMenu(int index)
 
 void AddressWindowController::search()
 {
+    // A new form shows the number it would be stored under. Nobody typed it, so it is no search term: taken
+    // as one, no search from a new form could ever find an address.
+    if (m_db.newSlot && m_db.context().settings.automaticNumbering() &&
+        m_db.address.trimmed(AddressRecord::Kundennummer) == customerNumberOf(m_currentIndex))
+        m_db.address.setField(AddressRecord::Kundennummer, QByteArray());
     m_services.setBusy(true);
     SearchScanResult result;
     const QString listPath = customerListPath(m_db.context().state);

@@ -162,11 +162,9 @@ TEST_F(AddressWindowActions, SearchWithoutHitBeepsOneHitShowsItMoreOpenTheList)
 {
     tenPeople();
     auto& w = open();
-    // The blank record carries the next customer number, which is a search term like any other.
-    auto criteria = [&](int slot, const QString& text) {
-        replaceField(0, QString());
-        replaceField(slot, text);
-    };
+    // The blank record shows the next customer number ("11"), which is no search term while untouched.
+    auto criteria = [&](int slot, const QString& text) { replaceField(slot, text); };
+    ASSERT_EQ(shown(0), "11");
     w.controlPressed(ControlId::Search);
     EXPECT_EQ(services.beeps, 1);
     criteria(NameSlot, QString());
@@ -197,6 +195,23 @@ TEST_F(AddressWindowActions, SearchWithoutHitBeepsOneHitShowsItMoreOpenTheList)
     EXPECT_EQ(shown(OrtSlot), "");   // the criteria are discarded
     EXPECT_EQ(storedCount(), 10);
     EXPECT_EQ(services.beeps, 2);
+}
+
+TEST_F(AddressWindowActions, ANumberTypedIntoANewFormIsSearchedExactly)
+{
+    tenPeople();
+    auto& w = open();
+    replaceField(0, QStringLiteral("3"));
+    w.controlPressed(ControlId::Search);
+    EXPECT_EQ(w.currentIndex(), 2);
+    EXPECT_EQ(shown(NameSlot), "Name2");
+
+    w.controlPressed(ControlId::TenForward);
+    replaceField(0, QStringLiteral("99"));
+    replaceField(OrtSlot, QStringLiteral("Fulda"));
+    w.controlPressed(ControlId::Search);
+    EXPECT_EQ(services.beeps, 1); // no address has the number 99
+    EXPECT_EQ(w.currentIndex(), 10);
 }
 
 TEST_F(AddressWindowActions, SimilarAddressCheckCanPickAStoredAddress)
