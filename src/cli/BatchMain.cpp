@@ -35,6 +35,10 @@
     X("print", runPrintCommand,                                                                                      \
       "kardeno print [--db DATEI] --form FORMULAR (--record N | --all | --list DATEI | --search FELD=BEGRIFF ...) "   \
       "[--copies N] (--pdf AUSGABE.pdf | --printer NAME)")                                                             \
+    X("sort", runSortCommand, "kardeno sort [--db DATEI] --field FELD [--descending] [--numeric]")                    \
+    X("renumber", runRenumberCommand, "kardeno renumber [--db DATEI]")                                               \
+    X("cleanup", runCleanupCommand, "kardeno cleanup [--db DATEI]")                                                  \
+    X("stats", runStatsCommand, "kardeno stats [--db DATEI]")                                                        \
     X("help", runHelpCommand, "kardeno help")
 
 namespace kardeno {

@@ -27,6 +27,7 @@ void registerAllCommands(CommandTable& table)
 {
     KARDENO_REGISTER_COMMANDS(registerShellCommands);
     KARDENO_REGISTER_COMMANDS(registerDatabaseCommands);
+    KARDENO_REGISTER_COMMANDS(registerMaintenanceCommands);
     KARDENO_REGISTER_COMMANDS(registerSettingsCommands);
     KARDENO_REGISTER_COMMANDS(registerAddressListCommands);
     KARDENO_REGISTER_COMMANDS(registerAddressWindowCommands);
