@@ -1,6 +1,7 @@
 // Sorting 1,000,000 addresses (about 542 MB) by Name, measured against GNU sort
 // (LC_ALL=C sort -t TAB -k6,6) on the "kardeno list" dump of the same database, in the same run. Each sort runs
-// in a child process of its own, so that its wall time and peak memory (maximum resident set) are its own.
+// in a child process of its own, so that its wall time, processor time and peak memory (maximum resident set) are
+// its own. Our sort includes syncing the sorted file to the disk before it replaces the database.
 // Set KARDENO_BENCH_RECORDS for another size and KARDENO_BENCH_DIR for where the files go (default: TMPDIR).
 
 #include "db/AddressRecord.h"
@@ -64,6 +65,7 @@ QByteArray randomName(Random& random)
 
 struct Child {
     double seconds = 0;
+    double cpuSeconds = 0; // user + system time of the child
     long peakKiloBytes = 0;
     bool succeeded = false;
 };
@@ -79,7 +81,9 @@ template <typename Body> Child runChild(Body&& body)
     rusage usage{};
     ::wait4(pid, &status, 0, &usage);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return {elapsed.count(), usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+    const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return {elapsed.count(), cpu, usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
 }
 
 // Runs a program with LC_ALL=C, its standard output going to outputPath.
@@ -214,6 +218,7 @@ void reportChild(benchmark::State& state, const Child& child)
         state.SkipWithError("the sort failed");
     state.SetIterationTime(child.seconds);
     state.counters["peak_rss_MB"] = double(child.peakKiloBytes) / 1024.0;
+    state.counters["child_cpu_s"] = child.cpuSeconds;
 }
 
 void BM_KardenoSortByName(benchmark::State& state)
