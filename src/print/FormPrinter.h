@@ -7,7 +7,7 @@
 
 namespace kardeno {
 
-class AppSettings;
+struct AppSettings;
 
 // Prints forms for addresses on a device inside a running job: expansion pass by pass into the renderer.
 class FormPrinter {
