@@ -31,6 +31,7 @@ void registerAllCommands(CommandTable& table)
     KARDENO_REGISTER_COMMANDS(registerSettingsCommands);
     KARDENO_REGISTER_COMMANDS(registerAddressListCommands);
     KARDENO_REGISTER_COMMANDS(registerAddressWindowCommands);
+    KARDENO_REGISTER_COMMANDS(registerPrintCommands);
 }
 
 } // namespace kardeno
