@@ -19,21 +19,12 @@ void CommandRunner::enableMenu()
     m_menu.applyDatabaseMenuRules(m_services.context().state.databasePath);
 }
 
-bool CommandRunner::runCommand(int menuIndex)
+bool CommandRunner::runTrapped(const CommandHandler& handler)
 {
-    const CommandHandler* handler = m_table.find(menuIndex);
-    if (!handler || m_running)
-        return false;
-
-    AppState& state = m_services.context().state;
-    state.openingDatabaseFile = false;
-    m_menu.setMainMenuGreyed(true);
-    m_running = true;
-
-    bool failed = true;
+    const AppState& state = m_services.context().state;
     try {
-        (*handler)(m_services);
-        failed = false;
+        handler(m_services);
+        return false;
     } catch (const FileError& error) {
         m_lastFailure = {error.code(), error.description(), state.openingDatabaseFile};
     } catch (const std::bad_alloc&) {
@@ -44,6 +35,19 @@ bool CommandRunner::runCommand(int menuIndex)
     } catch (...) {
         m_lastFailure = {0, QStringLiteral("Unbekannter Fehler"), state.openingDatabaseFile};
     }
+    return true;
+}
+
+bool CommandRunner::runCommand(int menuIndex)
+{
+    const CommandHandler* handler = m_table.find(menuIndex);
+    if (!handler || m_running)
+        return false;
+
+    m_services.context().state.openingDatabaseFile = false;
+    m_menu.setMainMenuGreyed(true);
+    m_running = true;
+    const bool failed = runTrapped(*handler);
     m_running = false;
 
     enableMenu();
@@ -55,6 +59,19 @@ bool CommandRunner::runCommand(int menuIndex)
     if (failed)
         defaultBeep();
     return failed;
+}
+
+void CommandRunner::alarmTick()
+{
+    if (m_running || !m_table.alarmTick())
+        return;
+    m_running = true;
+    const bool failed = runTrapped(m_table.alarmTick());
+    m_running = false;
+    if (failed && m_services.context().alerts) {
+        defaultBeep();
+        showMessage(*m_services.context().alerts, 0, 0, m_lastFailure);
+    }
 }
 
 void CommandRunner::dispatch(int menuIndex)

@@ -26,12 +26,16 @@ public:
     bool runCommand(int menuIndex);
     // runCommand, and on failure message 0 with the error, then the menu is enabled once more.
     void dispatch(int menuIndex);
+    // The alarm tick of the main loop: runs the table's alarm handler unless a command runs; a failure is
+    // reported with message 0.
+    void alarmTick();
 
     bool isRunning() const { return m_running; }
     const MessageDetail& lastFailure() const { return m_lastFailure; }
 
 private:
     void enableMenu();
+    bool runTrapped(const CommandHandler& handler); // true when it failed; the failure is in m_lastFailure
 
     const CommandTable& m_table;
     CommandServices& m_services;

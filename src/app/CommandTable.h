@@ -37,8 +37,15 @@ public:
     bool has(int menuIndex) const { return find(menuIndex) != nullptr; }
     QList<int> registered() const;
 
+    // The appointment alarm: run by the main window every AlarmIntervalMs while no command runs (timer messages
+    // reach it only through the main loop). Failures are reported like a command's.
+    static constexpr int AlarmIntervalMs = 30000;
+    void setAlarmTick(CommandHandler handler) { m_alarmTick = std::move(handler); }
+    const CommandHandler& alarmTick() const { return m_alarmTick; }
+
 private:
     std::map<int, CommandHandler> m_handlers;
+    CommandHandler m_alarmTick;
 };
 
 // CommandServices without a display: for tests and batch runs of commands.

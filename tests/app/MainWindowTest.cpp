@@ -255,3 +255,18 @@ TEST_F(MainWindowTest, AboutCommandIsRegistered)
     EXPECT_TRUE(commands.has(MainMenuIndex::About));
     EXPECT_TRUE(commands.has(MainMenuIndex::End));
 }
+
+TEST_F(MainWindowTest, AlarmTimerOfTheMainLoop)
+{
+    ASSERT_NE(window->alarmTimer(), nullptr);
+    EXPECT_TRUE(window->alarmTimer()->isActive());
+    EXPECT_EQ(window->alarmTimer()->interval(), 30000);
+    int ticks = 0;
+    commands.setAlarmTick([&](CommandServices& services) {
+        ++ticks;
+        services.context().state.databasePath = QStringLiteral("/daten/Neu.ADR");
+    });
+    window->alarmTimerElapsed();
+    EXPECT_EQ(ticks, 1);
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("[Neu.ADR]")));
+}

@@ -403,3 +403,22 @@ TEST(Drawing, FramesAndTextColours)
     EXPECT_EQ(image.pixel(15, 12), light); // raised: top
     EXPECT_EQ(image.pixel(18, 15), dark);  // right
 }
+
+TEST_F(RunnerFixture, AlarmRunsOnlyBetweenCommandsAndReportsFailures)
+{
+    int ticks = 0;
+    table.setAlarmTick([&](CommandServices&) { ++ticks; });
+    runner.alarmTick();
+    EXPECT_EQ(ticks, 1);
+
+    table.set(42, [&](CommandServices&) { runner.alarmTick(); }); // a timer message while a command runs
+    runner.runCommand(42);
+    EXPECT_EQ(ticks, 1);
+
+    table.setAlarmTick([](CommandServices&) { throw FileError(5, QStringLiteral("Termine.ADT gesperrt")); });
+    runner.alarmTick();
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_TRUE(alerts.shown()[0].text.endsWith(QStringLiteral("Nr.5 : Termine.ADT gesperrt")));
+    EXPECT_EQ(beeps, 1);
+    EXPECT_FALSE(runner.isRunning());
+}

@@ -54,8 +54,8 @@ int runDesktop(int argc, char** argv, CommandRegistration registerCommands)
     window.refreshTitle();
 
     context.state.startupCheck = true;
-    // APPOINTMENT CHECK: the start-up appointment check runs here. (ALARM TIMER: the 30-second alarm tick joins
-    // the main window once the appointments exist; it must not run while MainWindow::isRunningCommand().)
+    // APPOINTMENT CHECK: the start-up appointment check runs here. (The 30-second alarm is registered with
+    // CommandTable::setAlarmTick; the main window runs it only between commands.)
     context.state.startupCheck = false;
 
     QObject::connect(&window, &MainWindow::exitRequested, &app, [&] {

@@ -56,7 +56,8 @@ protected:
 };
 
 MainWindow::MainWindow(AppContext& context, const CommandTable& commands)
-    : m_context(context), m_runner(commands, *this, m_menu, *this), m_title(new TitleArea(this))
+    : m_context(context), m_runner(commands, *this, m_menu, *this), m_title(new TitleArea(this)),
+      m_alarmTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QString::fromUtf8(AppState::AppTitle));
@@ -66,6 +67,17 @@ MainWindow::MainWindow(AppContext& context, const CommandTable& commands)
     buildMenus();
     createToolButtons();
     m_menu.onChange = [this] { showMenuState(); };
+
+    m_alarmTimer->setObjectName(QStringLiteral("alarmTimer"));
+    m_alarmTimer->setInterval(CommandTable::AlarmIntervalMs);
+    connect(m_alarmTimer, &QTimer::timeout, this, &MainWindow::alarmTimerElapsed);
+    m_alarmTimer->start();
+}
+
+void MainWindow::alarmTimerElapsed()
+{
+    m_runner.alarmTick();
+    afterEvent();
 }
 
 MainWindow::~MainWindow()

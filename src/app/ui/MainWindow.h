@@ -9,6 +9,7 @@
 
 class QAction;
 class QPushButton;
+class QTimer;
 
 namespace kardeno {
 
@@ -49,6 +50,10 @@ public:
     // Sets the title when the database changed since the title was last set.
     void refreshTitle();
 
+    // Timer 1 of the main loop: runs the appointment alarm unless a command runs.
+    void alarmTimerElapsed();
+    QTimer* alarmTimer() const { return m_alarmTimer; }
+
 signals:
     // The user confirmed leaving the program; start-up's caller runs the shutdown.
     void exitRequested();
@@ -70,6 +75,7 @@ private:
     CommandRunner m_runner;
     TitleArea* m_title;
     WorkProgressWindow* m_progress = nullptr;
+    QTimer* m_alarmTimer;
     QMap<int, QAction*> m_actions;
     QMap<int, QPushButton*> m_buttons;
     bool m_exitConfirmed = false;
