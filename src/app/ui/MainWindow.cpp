@@ -174,6 +174,7 @@ void MainWindow::restoreCursor()
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     unsetCursor();
+    activateWindow();
 }
 
 void MainWindow::afterEvent()
