@@ -17,8 +17,12 @@ PrintJob::PrintJob(const PrintDestination& destination, const QString& documentN
 
 PrintJob::~PrintJob()
 {
-    if (m_started)
+    // A job left without end() (a failure inside the command) is discarded, as a printer drops an unfinished
+    // document.
+    if (m_started) {
+        m_state.printAbort = true;
         end(false);
+    }
 }
 
 bool PrintJob::start()

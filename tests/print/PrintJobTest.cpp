@@ -160,6 +160,21 @@ TEST_F(PrintJobTest, AbortedJobLeavesNothing)
     EXPECT_TRUE(spoolFiles().isEmpty());
 }
 
+TEST_F(PrintJobTest, JobLeftWithoutEndingIsDiscarded)
+{
+    FakeCatalog catalog;
+    catalog.printers << QStringLiteral("Laser");
+    PrintDestination destination;
+    destination.printerName = QStringLiteral("Laser");
+    for (const PrintDestination& d : {pdfDestination("liegengelassen.pdf"), destination}) {
+        PrintJob job(d, QStringLiteral("ZEK-Kardeno"), &catalog, nullptr, dir.path());
+        ASSERT_TRUE(job.start());
+        printAddresses(job, 1);
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("liegengelassen.pdf")));
+    EXPECT_TRUE(catalog.printed.isEmpty());
+}
+
 TEST_F(PrintJobTest, JobWithNothingToPrintStartsNoDocument)
 {
     FakeCatalog catalog;
