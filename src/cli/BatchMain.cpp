@@ -17,6 +17,7 @@
 #include "cli/BatchContext.h"
 #include "db/AddressDatabase.h"
 #include "platform/CodePage.h"
+#include "platform/Environment.h"
 #include "platform/FileError.h"
 #include "settings/ConfigFile.h"
 
@@ -25,7 +26,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QStandardPaths>
 
 #include <cstring>
 
@@ -92,8 +92,8 @@ void prepareContext(BatchContext& batch, const QString& programDir, const std::o
 {
     AppState& state = batch.app.state;
     state.programDir = QDir::cleanPath(QDir(programDir).absolutePath());
-    state.windowsDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    state.tempDir = QDir::tempPath();
+    state.windowsDir = getWindowsDir();
+    state.tempDir = tempDirFrom(getEnvironmentValue(QStringLiteral("TEMP=")), state.programDir);
     state.appointmentPath = QDir(state.programDir).filePath(QStringLiteral("Termine.ADT"));
     batch.app.settings = AppSettings::defaults(state.programDir, batch.app.clock->dateText());
 
