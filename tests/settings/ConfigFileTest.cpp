@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 using namespace kardeno;
 
@@ -146,6 +147,11 @@ struct ReadCase {
     ConfigReadOutcome outcome;
     std::function<void(const AppSettings&, const AppState&)> check;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ReadConfigTest : public ::testing::TestWithParam<ReadCase> {};
 
