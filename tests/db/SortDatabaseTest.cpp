@@ -250,11 +250,12 @@ TEST(SortDatabaseTest, aDatabaseOfManyOutputWindowsComesOutWhole)
     sorter.freeBytes = plentyOfSpace;
     ASSERT_EQ(sorter.sort({SortField::Name, true, false}), SortResult::Sorted);
 
-    ASSERT_EQ(files.recordCount(), byNumber.size());
     const QByteArray sorted = files.mainBytes();
+    const int count = int(sorted.size() / AddressRecord::Size);
+    ASSERT_EQ(count, byNumber.size());
     QByteArray previousName;
     int previousNumber = INT_MAX;
-    for (int j = 0; j < files.recordCount(); ++j) {
+    for (int j = 0; j < count; ++j) {
         AddressRecord record;
         record.bytes = sorted.mid(j * AddressRecord::Size, AddressRecord::Size);
         const QByteArray number = record.field(AddressRecord::Kundennummer);
