@@ -37,15 +37,19 @@ void BM_AnsiToOemRecord(benchmark::State& state)
 }
 BENCHMARK(BM_AnsiToOemRecord);
 
-// A progress loop of 100,000 steps through the real window (offscreen): drawing happens at most once per
-// whole percent, so the loop should cost little more than the rule alone.
+// A progress loop of 100,000 steps through the real window (offscreen), asking for a cancel after every step as
+// the database jobs do: drawing and event polling are rationed, so the loop should cost little more than the
+// rule alone.
 void BM_ProgressWindowLoop(benchmark::State& state)
 {
     WorkProgressWindow window(SystemClock::instance());
     window.open();
     for (auto _ : state) {
-        for (int i = 0; i < 100000; ++i)
+        for (int i = 0; i < 100000; ++i) {
             window.advance(i, 100000);
+            if (window.cancelRequested())
+                break;
+        }
         benchmark::DoNotOptimize(window.barRedraws());
     }
     window.close();

@@ -44,6 +44,7 @@ void WorkProgressWindow::open()
     m_cancelClicked = false;
     m_barRedraws = 0;
     m_countPaintedAt = 0;
+    m_polledOnce = false;
     move(50, 50);
     show();
     raise();
@@ -77,7 +78,13 @@ void WorkProgressWindow::advance(double current, double final)
 
 bool WorkProgressWindow::cancelRequested()
 {
-    QApplication::processEvents();
+    // Asked after every record: looking at the event queue each time would cost more than the work itself.
+    const qint64 now = m_clock.msecsSinceStart();
+    if (!m_polledOnce || now - m_polledAt >= EventPollInterval) {
+        QApplication::processEvents();
+        m_polledAt = now;
+        m_polledOnce = true;
+    }
     const bool clicked = m_cancelClicked;
     m_cancelClicked = false;
     return clicked;

@@ -35,10 +35,13 @@ private:
     QRect countRect() const;
 
     static constexpr qint64 CountPaintInterval = 40;
+    static constexpr qint64 EventPollInterval = 10;
 
     const Clock& m_clock;
     WorkProgressRule m_rule;
     qint64 m_countPaintedAt = 0;
+    qint64 m_polledAt = 0;
+    bool m_polledOnce = false;
     QPushButton* m_cancel;
     bool m_cancelClicked = false;
     int m_barRedraws = 0;
