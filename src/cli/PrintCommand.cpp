@@ -1,4 +1,5 @@
 #include "cli/BatchContext.h"
+#include "cli/SearchTerms.h"
 #include "db/AddressDatabase.h"
 #include "db/QueryByExample.h"
 #include "db/SearchScan.h"
@@ -20,44 +21,13 @@
 namespace kardeno {
 namespace {
 
-struct SearchField {
-    const char* name;
-    AddressRecord::Field field;
-};
-
-constexpr std::array<SearchField, 12> SearchFields{{
-    {"Kundennummer", AddressRecord::Kundennummer},
-    {"Kennung", AddressRecord::Kennung},
-    {"Anrede", AddressRecord::Anrede},
-    {"Firma", AddressRecord::Firma},
-    {"Name", AddressRecord::Name},
-    {"Vorname", AddressRecord::Vorname},
-    {"Strasse", AddressRecord::Strasse},
-    {"Plz", AddressRecord::Plz},
-    {"Ort", AddressRecord::Ort},
-    {"Zusatz5", AddressRecord::Zusatz5},
-    {"Telefon", AddressRecord::Telefon},
-    {"Telefax", AddressRecord::Telefax},
-}};
-
 // "FELD=BEGRIFF" into the criteria record; an empty text when it is fine, else the German complaint.
 QString addSearchTerm(const QString& term, AddressRecord& criteria)
 {
     const int eq = static_cast<int>(term.indexOf(QLatin1Char('=')));
-    const QString name = term.left(eq);
-    for (const SearchField& field : SearchFields) {
-        if (eq <= 0 || name.compare(QLatin1String(field.name), Qt::CaseInsensitive) != 0)
-            continue;
-        const QString value = term.mid(eq + 1);
-        if (!fitsAnsi(value))
-            return QStringLiteral("Der Suchbegriff für %1 enthält Zeichen, die eine Adresse nicht speichern kann.")
-                .arg(name);
-        const int maxLength = AddressRecord::Slots[field.field].size - 1;
-        if (toAnsi(value).size() > maxLength)
-            return QStringLiteral("Der Suchbegriff für %1 ist zu lang (höchstens %2 Zeichen).").arg(name).arg(maxLength);
-        criteria.setField(field.field, toAnsi(value));
-        return {};
-    }
+    const std::optional<SearchField> field = eq > 0 ? findSearchField(term.left(eq)) : std::nullopt;
+    if (field)
+        return setSearchTerm(criteria, *field, term.mid(eq + 1));
     return QStringLiteral("Unbekanntes Suchfeld in \"%1\" (erlaubt: Kundennummer, Kennung, Anrede, Firma, Name, "
                           "Vorname, Strasse, Plz, Ort, Zusatz5, Telefon, Telefax).")
         .arg(term);

@@ -1,37 +1,11 @@
 #include "cli/AddressRows.h"
 #include "cli/BatchContext.h"
+#include "cli/SearchTerms.h"
 #include "db/AddressDatabase.h"
 #include "db/QueryByExample.h"
 #include "db/SearchScan.h"
-#include "platform/CodePage.h"
-
-#include <array>
 
 namespace kardeno {
-
-namespace {
-
-struct SearchField {
-    const char* name;
-    AddressRecord::Field field;
-};
-
-constexpr std::array<SearchField, 12> SearchFields{{
-    {"Kundennummer", AddressRecord::Kundennummer},
-    {"Kennung", AddressRecord::Kennung},
-    {"Anrede", AddressRecord::Anrede},
-    {"Firma", AddressRecord::Firma},
-    {"Name", AddressRecord::Name},
-    {"Vorname", AddressRecord::Vorname},
-    {"Strasse", AddressRecord::Strasse},
-    {"Plz", AddressRecord::Plz},
-    {"Ort", AddressRecord::Ort},
-    {"Zusatz5", AddressRecord::Zusatz5},
-    {"Telefon", AddressRecord::Telefon},
-    {"Telefax", AddressRecord::Telefax},
-}};
-
-} // namespace
 
 // kardeno search: the addresses that match the given terms as a search by example in the address window,
 // written as "kardeno list" writes them.
@@ -45,17 +19,9 @@ int runSearchCommand(BatchContext& batch)
         const std::optional<QString> term = batch.arguments.takeValue(name);
         if (!term)
             continue;
-        if (!fitsAnsi(*term))
-            return batch.usageError(QStringLiteral("Der Suchbegriff für %1 enthält Zeichen, die eine Adresse "
-                                                   "nicht speichern kann.")
-                                        .arg(name));
-        const QByteArray ansi = toAnsi(*term);
-        const int maxLength = AddressRecord::Slots[search.field].size - 1;
-        if (ansi.size() > maxLength)
-            return batch.usageError(QStringLiteral("Der Suchbegriff für %1 ist zu lang (höchstens %2 Zeichen).")
-                                        .arg(name)
-                                        .arg(maxLength));
-        criteria.setField(search.field, ansi);
+        const QString complaint = setSearchTerm(criteria, search, *term);
+        if (!complaint.isEmpty())
+            return batch.usageError(complaint);
         ++termCount;
     }
     const QString problem = batch.arguments.usageProblem();
