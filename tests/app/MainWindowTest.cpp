@@ -91,8 +91,8 @@ TEST_F(MainWindowTest, TitleMenusAndToolButtons)
 
 TEST_F(MainWindowTest, PicturesExistForEveryName)
 {
-    for (const ToolButtonSpec& spec : ToolButtons)
-        EXPECT_EQ(toolPicture(QString::fromLatin1(spec.picture)).size(), QSize(64, 64)) << spec.picture;
+    for (const ToolButtonSpec& tool : ToolButtons)
+        EXPECT_EQ(toolPicture(QString::fromLatin1(tool.picture)).size(), QSize(64, 64)) << tool.picture;
     for (const ToolIconPair& pair : ToolIcons) {
         const QImage normal = toolPicture(QString::fromLatin1(pair.normal)).toImage();
         const QImage selected = toolPicture(QString::fromLatin1(pair.selected)).toImage();

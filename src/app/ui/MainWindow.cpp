@@ -112,18 +112,18 @@ void MainWindow::buildMenus()
 void MainWindow::createToolButtons()
 {
     for (size_t k = 0; k < ToolButtons.size(); ++k) {
-        const ToolButtonSpec& spec = ToolButtons[k];
+        const ToolButtonSpec& tool = ToolButtons[k];
         auto* button = new QPushButton(m_title);
-        button->setObjectName(QStringLiteral("toolButton%1").arg(spec.controlId));
+        button->setObjectName(QStringLiteral("toolButton%1").arg(tool.controlId));
         button->setGeometry(ToolButtonLeft + ToolButtonStep * int(k), ToolButtonTop, ToolButtonSize, ToolButtonSize);
-        button->setIcon(QIcon(toolPicture(QString::fromLatin1(spec.picture))));
+        button->setIcon(QIcon(toolPicture(QString::fromLatin1(tool.picture))));
         button->setIconSize(QSize(ToolButtonSize - 6, ToolButtonSize - 6));
         button->setFocusPolicy(Qt::NoFocus);
-        button->setToolTip(QString(mainMenu().at(spec.menuIndex)).remove(QLatin1Char('&')) +
-                           QStringLiteral(" (F%1)").arg(spec.functionKey));
-        const int id = spec.controlId;
+        button->setToolTip(QString(mainMenu().at(tool.menuIndex)).remove(QLatin1Char('&')) +
+                           QStringLiteral(" (F%1)").arg(tool.functionKey));
+        const int id = tool.controlId;
         connect(button, &QPushButton::clicked, this, [this, id] { pressToolButton(id); });
-        m_buttons.insert(spec.controlId, button);
+        m_buttons.insert(tool.controlId, button);
     }
 }
 
