@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../db/DbTestSupport.h"
 #include "db/AddressDatabase.h"
 #include "platform/CodePage.h"
 #include "platform/ScriptedAlerts.h"
@@ -25,24 +26,12 @@ inline AddressRecord listAddress(const Values& values)
 }
 
 // A database of n stored addresses "Name <i>" with Kundennummer i + 1, in a fresh directory.
-struct ListFixture {
-    QTemporaryDir dir;
-    ScriptedAlerts alerts;
-    FixedClock clock;
-    AppContext context;
-
+struct ListFixture : DbFixture {
     ListFixture()
     {
-        context.alerts = &alerts;
-        context.clock = &clock;
-        context.state.programDir = dir.path();
         context.state.tempDir = dir.path();
         context.state.privateTempDir = dir.path();
-        context.settings = AppSettings::defaults(dir.path(), QStringLiteral("05.03.2024"));
-        context.state.databasePath = dir.filePath(QStringLiteral("Liste.ADR"));
-        const CompanionPaths companions = deriveCompanionPaths(context.state.databasePath);
-        context.state.specialPath = companions.special;
-        context.state.multimediaPath = companions.multimedia;
+        useDatabase(QStringLiteral("Liste.ADR"));
     }
 
     void store(const std::vector<AddressRecord>& records)
@@ -59,17 +48,6 @@ struct ListFixture {
             records.push_back(listAddress({{Field::Kundennummer, QByteArray::number(i + 1)},
                                            {Field::Name, "Name " + QByteArray::number(i)}}));
         store(records);
-    }
-    void writeFile(const QString& path, const QByteArray& bytes) const
-    {
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            f.write(bytes);
-    }
-    QByteArray fileBytes(const QString& path) const
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 };
 

@@ -63,8 +63,8 @@ TEST_F(AddressWindowActions, DeletingFreesTheOptionalRecords)
     auto& w = open(AddressWindowMode::Edit, 0);
     alerts.pushAnswer(1);
     w.controlPressed(ControlId::Delete);
-    EXPECT_EQ(fileInt32(readFile(context.state.specialPath), 156, 0, 0), -1);
-    EXPECT_EQ(fileInt32(readFile(context.state.multimediaPath), 596, 0, 0), -1);
+    EXPECT_EQ(fileInt32(fileBytes(context.state.specialPath), 156, 0, 0), -1);
+    EXPECT_EQ(fileInt32(fileBytes(context.state.multimediaPath), 596, 0, 0), -1);
 }
 
 TEST_F(AddressWindowActions, CopyWithoutOptionalRecords)
@@ -105,8 +105,8 @@ TEST_F(AddressWindowActions, CopyDuplicatesSpecialAndMultimediaRecords)
     w.controlPressed(ControlId::Copy);
     ASSERT_EQ(w.currentIndex(), 2);
     const QByteArray file = mainFile();
-    const QByteArray special = readFile(context.state.specialPath);
-    const QByteArray multimedia = readFile(context.state.multimediaPath);
+    const QByteArray special = fileBytes(context.state.specialPath);
+    const QByteArray multimedia = fileBytes(context.state.multimediaPath);
     ASSERT_EQ(special.size(), 3 * 156);
     ASSERT_EQ(multimedia.size(), 2 * 596);
     EXPECT_EQ(fileInt32(file, 542, 2, 477), 2);
@@ -183,7 +183,7 @@ TEST_F(AddressWindowActions, SearchWithoutHitBeepsOneHitShowsItMoreOpenTheList)
     services.listPick = 4;
     w.controlPressed(ControlId::Search);
     ASSERT_EQ(services.listFilesShown.size(), 1);
-    EXPECT_EQ(readFile(services.listFilesShown[0]).count("\r\n"), 10);
+    EXPECT_EQ(fileBytes(services.listFilesShown[0]).count("\r\n"), 10);
     EXPECT_EQ(w.currentIndex(), 4);
     EXPECT_EQ(shown(OrtSlot), "Fulda");
 

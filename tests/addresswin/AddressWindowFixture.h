@@ -2,6 +2,7 @@
 
 #include "addresswin/AddressWindowController.h"
 #include "addresswin/AddressWindowServices.h"
+#include "../db/DbTestSupport.h"
 #include "db/AddressDatabase.h"
 #include "platform/CodePage.h"
 #include "platform/ScriptedAlerts.h"
@@ -99,42 +100,19 @@ inline qint32 fileInt32(const QByteArray& file, int recordSize, int index, int o
     return value;
 }
 
-struct AddressWindowFixture {
-    QTemporaryDir dir;
-    ScriptedAlerts alerts;
-    FixedClock clock;
-    AppContext context;
+struct AddressWindowFixture : DbFixture {
     RecordingServices services;
     std::unique_ptr<AddressDatabase> db;
     std::unique_ptr<AddressWindowController> window;
 
     AddressWindowFixture()
     {
-        context.alerts = &alerts;
-        context.clock = &clock;
-        context.state.programDir = dir.path();
         context.state.tempDir = dir.path();
         context.state.privateTempDir = dir.path();
-        context.settings = AppSettings::defaults(dir.path(), QStringLiteral("05.03.2024"));
-        context.state.databasePath = dir.filePath(QStringLiteral("Test.ADR"));
-        const CompanionPaths companions = deriveCompanionPaths(context.state.databasePath);
-        context.state.specialPath = companions.special;
-        context.state.multimediaPath = companions.multimedia;
     }
 
     void writeMain(const QList<QByteArray>& records) const { writeFile(context.state.databasePath, records.join()); }
-    void writeFile(const QString& path, const QByteArray& bytes) const
-    {
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            f.write(bytes);
-    }
-    QByteArray readFile(const QString& path) const
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    QByteArray mainFile() const { return readFile(context.state.databasePath); }
+    QByteArray mainFile() const { return mainBytes(); }
     int storedCount() const { return int(mainFile().size() / 542); }
     QByteArray storedName(int index) const { return fileField(mainFile(), index, 100, 61); }
 
