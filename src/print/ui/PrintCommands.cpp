@@ -1,6 +1,7 @@
 #include "app/CommandTable.h"
 #include "app/MenuTables.h"
 #include "print/PrintDialogsLogic.h"
+#include "print/ui/AddressListPrinting.h"
 #include "print/ui/PrinterSetupDialog.h"
 #include "print/ui/QtPrintDialogs.h"
 #include "settings/ConfigFile.h"
@@ -23,6 +24,8 @@ void runPrinterSetup(CommandServices& services)
 void registerPrintCommands(CommandTable& table)
 {
     table.set(MainMenuIndex::PrinterSetup, runPrinterSetup);
+    static DesktopAddressListPrinter listPrinter;
+    setAddressListPrinter(&listPrinter);
 }
 
 } // namespace kardeno
