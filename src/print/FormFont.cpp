@@ -44,7 +44,7 @@ TextFont TextFont::create(const FontRequest& request, int defaultHeight, QPaintD
     const int height = request.height > 0 ? request.height : defaultHeight;
     // Characters taller than this (about 85 cm at 600 dpi) are drawn at this size.
     constexpr double MaxPixels = 20000;
-    const int pixels = static_cast<int>(std::clamp(std::round(height * ReferencePixels / referenceCell), 1.0, MaxPixels));
+    const int pixels = static_cast<int>(std::clamp(std::round(double(height) * ReferencePixels / referenceCell), 1.0, MaxPixels));
     font.setPixelSize(pixels);
 
     TextFont f;
