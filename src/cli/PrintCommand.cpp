@@ -133,7 +133,7 @@ int runPrintCommand(BatchContext& batch)
         indices.push_back(recordIndex);
     } else if (all || !searchTerms.isEmpty()) {
         const QueryByExample query(criteria);
-        forEachRecordBlock(state.databasePath, count, [&](std::int32_t index, const char* bytes) {
+        forEachRecordBlock(database, count, [&](std::int32_t index, const char* bytes) {
             if (isFreeSlotRecord(bytes))
                 return;
             if (all || query.matches(bytes))

@@ -40,7 +40,7 @@ int runSearchCommand(BatchContext& batch)
     AddressRowWriter writer(batch.out, *format);
     writer.begin();
     AddressRecord record;
-    forEachRecordBlock(batch.app.state.databasePath, database.recordCount(),
+    forEachRecordBlock(database, database.recordCount(),
                        [&](std::int32_t index, const char* bytes) {
                            if (!query.matches(bytes))
                                return;

@@ -27,10 +27,9 @@ void writeCustomerList(const QString& path, const std::vector<std::int32_t>& ind
 // Blank lines are skipped. A missing file reads as empty. Throws FileError when an existing file cannot be read.
 std::vector<std::int32_t> readCustomerList(const QString& path);
 
-// Calls visit(index, bytes) for the main records 0 .. count - 1 of the database file, read in large blocks
-// through a read-only handle of its own. A record that cannot be read is left out, as readAddress would treat
-// it as a free slot. Throws FileError when the file cannot be opened.
-void forEachRecordBlock(const QString& databasePath, std::int32_t count,
+// Calls visit(index, bytes) for the main records 0 .. count - 1 of the database, read in large blocks. A record
+// that cannot be read is left out, as readAddress would treat it as a free slot.
+void forEachRecordBlock(AddressDatabase& db, std::int32_t count,
                         const std::function<void(std::int32_t, const char*)>& visit);
 
 struct SearchScanResult {

@@ -149,7 +149,7 @@ int similarAddressCheck(AddressDatabase& db, std::int32_t& index, const QString&
     const SimilarityTerms terms(db.searchTemplate.bytes.constData());
     std::vector<std::int32_t> similar;
     if (terms.filled())
-        forEachRecordBlock(db.context().state.databasePath, db.recordCount(),
+        forEachRecordBlock(db, db.recordCount(),
                            [&](std::int32_t i, const char* record) {
                                if (i != index && !isFreeSlotRecord(record) && terms.matches(record))
                                    similar.push_back(i);
