@@ -139,4 +139,10 @@ bool RecordFile::write(std::int32_t index, const char* data)
     return true;
 }
 
+void RecordFile::throwLastError() const
+{
+    const int error = m_lastError != 0 ? m_lastError : EIO;
+    throw FileError(error, systemErrorText(error) + QStringLiteral(": ") + m_path);
+}
+
 } // namespace kardeno

@@ -35,6 +35,8 @@ public:
     bool write(std::int32_t index, const char* data);
 
     int lastError() const { return m_lastError; }
+    // Throws the last read or write error (an I/O error when none was recorded) as FileError.
+    [[noreturn]] void throwLastError() const;
 
 private:
     int m_recordSize;

@@ -18,12 +18,6 @@ namespace {
 
 constexpr int ChunkRecords = 2048;
 
-[[noreturn]] void throwFileError(const RecordFile& file)
-{
-    const int error = file.lastError() != 0 ? file.lastError() : EIO;
-    throw FileError(error, systemErrorText(error) + QStringLiteral(": ") + file.path());
-}
-
 // Puts the new number into the record; true when the record has to be stored.
 bool renumberRecord(char* record, const QByteArray& number)
 {
@@ -54,12 +48,12 @@ MaintenanceResult renumberDatabase(const QString& mainPath, double firstCustomer
     for (std::int32_t first = 0; first < count; first += ChunkRecords) {
         const int wanted = std::min<std::int32_t>(ChunkRecords, count - first);
         if (main.read(first, chunk.data(), wanted) < wanted)
-            throwFileError(main);
+            main.throwLastError();
         for (int k = 0; k < wanted; ++k) {
             const std::int32_t index = first + k;
             char* record = chunk.data() + std::size_t(k) * AddressRecord::Size;
             if (renumberRecord(record, formatNumber(index + firstCustomerNumber)) && !main.write(index, record))
-                throwFileError(main);
+                main.throwLastError();
             if (scope.stepAndCheckCancel(index, count - 1))
                 return MaintenanceResult::Cancelled;
         }

@@ -51,12 +51,6 @@ qint64 storageFreeBytes(const QString& directory)
     return storage.bytesAvailable();
 }
 
-[[noreturn]] void throwReadError(const RecordFile& file)
-{
-    const int error = file.lastError() != 0 ? file.lastError() : EIO;
-    throw FileError(error, systemErrorText(error) + QStringLiteral(": ") + file.path());
-}
-
 // Reads every record, keeping the key of each address that is taken over. False when cancelled.
 bool readKeys(RecordFile& main, const SortOptions& options, ProgressSink& sink, SortKeyTable& keys)
 {
@@ -67,7 +61,7 @@ bool readKeys(RecordFile& main, const SortOptions& options, ProgressSink& sink, 
     for (std::int32_t first = 0; first < count; first += ChunkRecords) {
         const int wanted = std::min<std::int32_t>(ChunkRecords, count - first);
         if (main.read(first, chunk.data(), wanted) < wanted)
-            throwReadError(main);
+            main.throwLastError();
         for (int k = 0; k < wanted; ++k) {
             const std::int32_t index = first + k;
             const char* record = chunk.data() + std::size_t(k) * AddressRecord::Size;

@@ -68,12 +68,6 @@ private:
     std::vector<std::int32_t> m_written;
 };
 
-[[noreturn]] void throwReadError(const RecordFile& file)
-{
-    const int error = file.lastError() != 0 ? file.lastError() : EIO;
-    throw FileError(error, systemErrorText(error) + QStringLiteral(": ") + file.path());
-}
-
 // Scatter: afterwards order[j] holds the arrival slot of output record j inside its window.
 SortWriteResult stageRecords(RecordFile& main, std::vector<std::int32_t>& order, ReplacementFile& output,
                              ProgressScope& progress)
@@ -90,7 +84,7 @@ SortWriteResult stageRecords(RecordFile& main, std::vector<std::int32_t>& order,
     for (std::int32_t first = 0; first < count && written < total; first += ReadChunkRecords) {
         const int wanted = std::min(ReadChunkRecords, count - first);
         if (main.read(first, chunk.data(), wanted) < wanted)
-            throwReadError(main);
+            main.throwLastError();
         for (int k = 0; k < wanted; ++k) {
             const std::int32_t j = destination[first + k];
             if (j < 0)
