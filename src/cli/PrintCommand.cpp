@@ -3,7 +3,6 @@
 #include "db/AddressDatabase.h"
 #include "db/QueryByExample.h"
 #include "db/SearchScan.h"
-#include "platform/Beep.h"
 #include "platform/CodePage.h"
 #include "platform/Environment.h"
 #include "print/AddressSource.h"
@@ -146,15 +145,10 @@ int runPrintCommand(BatchContext& batch)
         }
     }
 
-    FormEnvironment environment;
     DatabaseAddressSource source(database);
-    environment.addresses = &source;
-    environment.sender = &batch.app.settings.sender;
-    environment.clock = batch.app.clock;
-    environment.alerts = batch.app.alerts;
-    environment.beep = [] { defaultBeep(); };
     const QString tempDir = privateTempDir(state);
-    environment.listFilePath = QDir(tempDir).filePath(QStringLiteral("DruckLst.TMP"));
+    const FormEnvironment environment =
+        formEnvironment(batch.app, source, nullptr, QDir(tempDir).filePath(QStringLiteral("DruckLst.TMP")));
     if (listFile) {
         QFile::remove(environment.listFilePath);
         if (!QFile::copy(*listFile, environment.listFilePath)) {
@@ -169,10 +163,7 @@ int runPrintCommand(BatchContext& batch)
         batch.message(job.errorText());
         return ExitError;
     }
-    RenderServices services;
-    services.alerts = batch.app.alerts;
-    services.beep = environment.beep;
-    FormPrinter formPrinter(job.device(), job.state(), environment, services);
+    FormPrinter formPrinter(job.device(), job.state(), environment, renderServices(environment));
     formPrinter.useSettings(batch.app.settings);
     if (listFile) {
         formPrinter.printFormCopies(formPath, -1, copies);

@@ -1,7 +1,6 @@
 #include "print/AddressListPrintout.h"
 
 #include "db/AddressDatabase.h"
-#include "platform/Beep.h"
 #include "platform/CodePage.h"
 #include "platform/Environment.h"
 #include "print/AddressSource.h"
@@ -24,21 +23,8 @@ PrintJob::Outcome printAddressList(AddressDatabase& db, const AddressListPrintou
     }
 
     DatabaseAddressSource source(db);
-    FormEnvironment environment;
-    environment.addresses = &source;
-    environment.sender = &context.settings.sender;
-    environment.clock = context.clock;
-    environment.alerts = context.alerts;
-    environment.monitor = job.monitor();
-    environment.beep = [] { defaultBeep(); };
-    environment.listFilePath = printout.listFilePath;
-
-    RenderServices services;
-    services.alerts = context.alerts;
-    services.monitor = job.monitor();
-    services.beep = environment.beep;
-
-    FormPrinter formPrinter(job.device(), job.state(), environment, services);
+    const FormEnvironment environment = formEnvironment(context, source, job.monitor(), printout.listFilePath);
+    FormPrinter formPrinter(job.device(), job.state(), environment, renderServices(environment));
     formPrinter.useSettings(context.settings);
     formPrinter.printFormCopies(formPath, -1, printout.copies);
 

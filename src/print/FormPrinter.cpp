@@ -1,10 +1,34 @@
 #include "print/FormPrinter.h"
 
-#include "settings/AppSettings.h"
+#include "platform/Beep.h"
+#include "settings/AppContext.h"
 
 #include <QFileInfo>
 
 namespace kardeno {
+
+FormEnvironment formEnvironment(const AppContext& context, AddressSource& addresses, PrintMonitor* monitor,
+                                const QString& listFilePath)
+{
+    FormEnvironment environment;
+    environment.addresses = &addresses;
+    environment.sender = &context.settings.sender;
+    environment.clock = context.clock;
+    environment.alerts = context.alerts;
+    environment.monitor = monitor;
+    environment.beep = [] { defaultBeep(); };
+    environment.listFilePath = listFilePath;
+    return environment;
+}
+
+RenderServices renderServices(const FormEnvironment& environment)
+{
+    RenderServices services;
+    services.alerts = environment.alerts;
+    services.monitor = environment.monitor;
+    services.beep = environment.beep;
+    return services;
+}
 namespace {
 
 class RendererSink : public FormPassSink {

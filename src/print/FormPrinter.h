@@ -7,7 +7,14 @@
 
 namespace kardeno {
 
+struct AppContext;
 struct AppSettings;
+
+// The surroundings of the forms of one job: the given addresses and list file, and the program's sender, clock,
+// alerts and default beep; the job's monitor sees the user's abort.
+FormEnvironment formEnvironment(const AppContext& context, AddressSource& addresses, PrintMonitor* monitor,
+                                const QString& listFilePath);
+RenderServices renderServices(const FormEnvironment& environment);
 
 // Prints forms for addresses on a device inside a running job: expansion pass by pass into the renderer.
 class FormPrinter {
