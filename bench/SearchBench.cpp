@@ -164,7 +164,7 @@ void BM_SimilarAddressCheck(benchmark::State& state)
         addresses.address.setField(AddressRecord::Plz, "36037");
         addresses.address.setField(AddressRecord::Strasse, "hauptstra\xdf" "e 1");
         std::int32_t index = db.count;
-        db.alerts.pushAnswer(2);
+        db.alerts.pushAnswer(AnswerNo);
         benchmark::DoNotOptimize(similarAddressCheck(addresses, index, listPath, chooser));
     }
     state.SetBytesProcessed(state.iterations() * qint64(db.count) * AddressRecord::Size);

@@ -12,16 +12,6 @@
 // The actions of the address window's buttons and menu items that do more than move.
 namespace kardeno {
 
-namespace {
-constexpr int MessageDelete = 10;
-constexpr int MessageClean = 17;
-constexpr int MessageCopy = 34;
-constexpr int MessageNotStored = 39;
-constexpr int ButtonsCancel = 0;
-constexpr int ButtonsYesNo = 2;
-constexpr int AnswerYes = 1;
-} // namespace
-
 void AddressWindowController::mainAction()
 {
     switch (m_options.mode) {
@@ -125,12 +115,12 @@ void AddressWindowController::search()
 void AddressWindowController::copyRecord()
 {
     m_db.openSpecialFile();
-    if (ask(ButtonsYesNo, MessageCopy) != AnswerYes)
+    if (ask(ButtonSet::YesNo, Message::ConfirmCopyRecord) != AnswerYes)
         return;
     m_db.writeAddress(m_currentIndex);
     if (m_db.storeRefused || m_db.writeFailed) {
         if (m_db.storeRefused)
-            ask(ButtonsCancel, MessageNotStored);
+            ask(ButtonSet::Cancel, Message::StoreFirst);
         return;
     }
     m_currentIndex = m_db.copyAddress(m_currentIndex);
@@ -139,7 +129,7 @@ void AddressWindowController::copyRecord()
 
 void AddressWindowController::cleanRecord()
 {
-    if (ask(ButtonsYesNo, MessageClean) != AnswerYes)
+    if (ask(ButtonSet::YesNo, Message::ConfirmClearRecord) != AnswerYes)
         return;
     m_db.clearAddress();
     m_db.address.setField(AddressRecord::Kundennummer, customerNumberOf(m_currentIndex));
@@ -147,7 +137,7 @@ void AddressWindowController::cleanRecord()
 
 void AddressWindowController::deleteRecord()
 {
-    if (ask(ButtonsYesNo, MessageDelete) != AnswerYes)
+    if (ask(ButtonSet::YesNo, Message::ConfirmDeleteCustomer) != AnswerYes)
         return;
     if (m_currentIndex < m_db.recordCount())
         m_db.deleteAddress(m_currentIndex);
@@ -192,7 +182,7 @@ void AddressWindowController::openSubWindow(bool special)
     if (m_db.writeFailed)
         return;
     if (m_db.storeRefused) {
-        ask(ButtonsCancel, MessageNotStored);
+        ask(ButtonSet::Cancel, Message::StoreFirst);
         return;
     }
     if (special)

@@ -337,9 +337,9 @@ void AddressWindowController::navigate(std::int32_t target)
     reload();
 }
 
-int AddressWindowController::ask(int buttonSet, int message)
+int AddressWindowController::ask(ButtonSet buttons, Message message)
 {
-    return showMessage(*m_db.context().alerts, buttonSet, message);
+    return showMessage(*m_db.context().alerts, buttons, message);
 }
 
 QByteArray AddressWindowController::customerNumberOf(std::int32_t index) const

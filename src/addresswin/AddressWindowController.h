@@ -3,6 +3,7 @@
 #include "addresswin/AddressFormLayout.h"
 #include "addresswin/AddressWindowMode.h"
 #include "addresswin/FieldInput.h"
+#include "platform/Alerts.h"
 
 #include <QByteArray>
 #include <QString>
@@ -90,7 +91,7 @@ private:
     void print(int printerSlot, const QString& formFile, bool labelMode);
     void printFromMenu(int index);
     QByteArray customerNumberOf(std::int32_t index) const;
-    int ask(int buttonSet, int message);
+    int ask(ButtonSet buttons, Message message);
 
     AddressDatabase& m_db;
     AddressWindowServices& m_services;

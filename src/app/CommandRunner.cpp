@@ -70,7 +70,7 @@ void CommandRunner::alarmTick()
     m_running = false;
     if (failed && m_services.context().alerts) {
         defaultBeep();
-        showMessage(*m_services.context().alerts, 0, 0, m_lastFailure);
+        showMessage(*m_services.context().alerts, ButtonSet::Cancel, Message::SystemError, m_lastFailure);
     }
 }
 
@@ -80,7 +80,7 @@ void CommandRunner::dispatch(int menuIndex)
         return;
     AlertPresenter* alerts = m_services.context().alerts;
     if (alerts)
-        showMessage(*alerts, 0, 0, m_lastFailure);
+        showMessage(*alerts, ButtonSet::Cancel, Message::SystemError, m_lastFailure);
     enableMenu();
 }
 

@@ -48,7 +48,7 @@ void readConfiguration(AppContext& context)
     } catch (const FileError& error) {
         // The rewrite of a damaged file failed; start-up goes on with the values read.
         if (context.alerts)
-            showMessage(*context.alerts, 0, 0, {error.code(), error.description(), false});
+            showMessage(*context.alerts, ButtonSet::Cancel, Message::SystemError, {error.code(), error.description(), false});
     }
 }
 

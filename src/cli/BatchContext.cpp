@@ -79,7 +79,7 @@ bool BatchContext::checkDatabaseReadable()
         return false;
     }
     if (!info.isFile() || info.size() % AddressRecord::Size != 0) {
-        showMessage(*app.alerts, 0, 3);
+        showMessage(*app.alerts, ButtonSet::Cancel, Message::NotAnAddressFile);
         message(QStringLiteral("Datei: %1").arg(app.state.databasePath));
         return false;
     }

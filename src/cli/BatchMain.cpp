@@ -174,7 +174,7 @@ int runBatchCommand(const QStringList& arguments, QIODevice& out, QIODevice& err
         detail.errorCode = error.code();
         detail.errorText = error.description();
         detail.openingDatabaseFile = batch.app.state.openingDatabaseFile;
-        showMessage(alerts, 0, 0, detail);
+        showMessage(alerts, ButtonSet::Cancel, Message::SystemError, detail);
         return ExitError;
     } catch (const std::exception& error) {
         batch.message(QStringLiteral("Fehler: %1").arg(QString::fromLocal8Bit(error.what())));

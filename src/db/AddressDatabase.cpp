@@ -122,7 +122,7 @@ bool AddressDatabase::writeRecord(RecordFile& file, std::int32_t index, const QB
         MessageDetail detail;
         detail.errorCode = file.lastError();
         detail.errorText = systemErrorText(file.lastError());
-        showMessage(*m_context.alerts, 0, 2, detail);
+        showMessage(*m_context.alerts, ButtonSet::Cancel, Message::DataNotSaved, detail);
     }
     return !writeFailed;
 }
@@ -209,7 +209,7 @@ void AddressDatabase::writeAddress(std::int32_t index)
         storeRefused = true;
         if (!newSlot)
             return;
-        if (showMessage(*m_context.alerts, 2, 28) != 1)
+        if (showMessage(*m_context.alerts, ButtonSet::YesNo, Message::AlmostEmptyRecord) != AnswerYes)
             return;
         storeRefused = false;
     }

@@ -41,7 +41,7 @@ QByteArray deletedAddressRecord(const QByteArray& today)
 MaintenanceResult cleanupDatabase(const QString& mainPath, const QByteArray& today, ProgressSink& progress,
                                   AlertPresenter& alerts, bool askFirst)
 {
-    if (askFirst && showMessage(alerts, 2, 12) != 1)
+    if (askFirst && showMessage(alerts, ButtonSet::YesNo, Message::ConfirmCleanup) != AnswerYes)
         return MaintenanceResult::Declined;
 
     RecordFile main(AddressRecord::Size);

@@ -65,7 +65,7 @@ void DatabaseCommands::useDatabase(const QString& path)
 void DatabaseCommands::refuseBelvina()
 {
     defaultBeep();
-    showMessage(*m_context.alerts, 0, 4);
+    showMessage(*m_context.alerts, ButtonSet::Cancel, Message::CannotOverwrite);
 }
 
 void DatabaseCommands::removeIfExists(const QString& path)
@@ -105,7 +105,7 @@ void DatabaseCommands::openDatabase()
             throw;
         }
         if (length % AddressRecord::Size != 0) {
-            showMessage(*m_context.alerts, 0, 3);
+            showMessage(*m_context.alerts, ButtonSet::Cancel, Message::NotAnAddressFile);
             if (m_repaint)
                 m_repaint();
             refused = true;
@@ -137,7 +137,7 @@ void DatabaseCommands::newDatabase()
         before.restore(state);
         throw;
     }
-    if (length != 0 && showMessage(*m_context.alerts, 2, 22) != 1) {
+    if (length != 0 && showMessage(*m_context.alerts, ButtonSet::YesNo, Message::ConfirmDeleteAll) != AnswerYes) {
         before.restore(state); // the previous database stays current
         return;
     }
@@ -186,7 +186,7 @@ void DatabaseCommands::saveDatabaseAs()
         // A half-made copy is no database: it goes, and the current database stays.
         for (int k = 0; k <= i; ++k)
             QFile::remove(targets[k]);
-        showMessage(*m_context.alerts, 0, 47);
+        showMessage(*m_context.alerts, ButtonSet::Cancel, Message::SortCopyFailed);
         return;
     }
     state.databasePath = path;
@@ -201,7 +201,7 @@ void DatabaseCommands::deleteDatabase()
         return;
     if (isBelvinaDatabase(path))
         return refuseBelvina();
-    if (showMessage(*m_context.alerts, 2, 5) != 1)
+    if (showMessage(*m_context.alerts, ButtonSet::YesNo, Message::ConfirmDeleteDatabase) != AnswerYes)
         return;
 
     const CompanionPaths companions = deriveCompanionPathsByExtension(path);

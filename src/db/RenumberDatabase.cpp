@@ -37,7 +37,7 @@ bool renumberRecord(char* record, const QByteArray& number)
 MaintenanceResult renumberDatabase(const QString& mainPath, double firstCustomerNumber, ProgressSink& progress,
                                    AlertPresenter& alerts, bool askFirst)
 {
-    if (askFirst && showMessage(alerts, 2, 11) != 1)
+    if (askFirst && showMessage(alerts, ButtonSet::YesNo, Message::ConfirmRenumber) != AnswerYes)
         return MaintenanceResult::Declined;
 
     RecordFile main(AddressRecord::Size);

@@ -17,10 +17,6 @@ namespace kardeno {
 
 namespace {
 
-constexpr int MessageSimilarFound = 45;
-constexpr int ButtonsYesNo = 2;
-constexpr int AnswerYes = 1;
-
 std::string_view fieldView(const char* record, AddressRecord::Field field)
 {
     const TextSlot slot = AddressRecord::Slots[field];
@@ -159,7 +155,7 @@ int similarAddressCheck(AddressDatabase& db, std::int32_t& index, const QString&
 
     int result = 0;
     if (!similar.empty() && db.context().alerts
-        && showMessage(*db.context().alerts, ButtonsYesNo, MessageSimilarFound) == AnswerYes) {
+        && showMessage(*db.context().alerts, ButtonSet::YesNo, Message::SimilarFound) == AnswerYes) {
         std::int32_t picked = index;
         if (chooser.chooseFromList(db, listPath, picked)) {
             index = picked;

@@ -117,7 +117,7 @@ SortResult DatabaseSorter::sort(const SortOptions& options)
     const QString directory = QFileInfo(output.tempPath()).absolutePath();
     const qint64 available = freeBytes ? freeBytes(directory) : storageFreeBytes(directory);
     if (available <= main.length()) {
-        showMessage(m_alerts, 0, 13);
+        showMessage(m_alerts, ButtonSet::Cancel, Message::NoSpaceToSort);
         return SortResult::NotEnoughSpace;
     }
 
@@ -148,7 +148,7 @@ SortResult DatabaseSorter::sort(const SortOptions& options)
         }
     }
     output.discard();
-    showMessage(m_alerts, 0, 47);
+    showMessage(m_alerts, ButtonSet::Cancel, Message::SortCopyFailed);
     return SortResult::ReplaceFailed;
 }
 

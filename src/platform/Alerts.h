@@ -24,6 +24,58 @@ public:
     virtual int alertBox(int icon, const QString& text, int defaultButton, const QString& buttons) = 0;
 };
 
+// The numbered messages, by name. The number is the message's number in the program's message table
+// (Messages.cpp); only the table and these names spell the numbers out.
+enum class Message : int {
+    SystemError = 0,            // a failure trapped by the command wrapper (network wording while opening a file)
+    ConfirmQuit = 1,            // "Wollen Sie wirklich ... verlassen ?"
+    DataNotSaved = 2,           // a record write failed
+    NotAnAddressFile = 3,       // "Dies ist keine ZEK-Kardeno Adressendatei!!"
+    CannotOverwrite = 4,        // "Diese Datenbank kann nicht überschrieben werden!"
+    ConfirmDeleteDatabase = 5,  // "Datenbank wirklich löschen"
+    TextTooLarge = 6,           // a text beyond the editor's limit
+    ConfirmLeaveEditor = 7,     // leave the editor, text unchanged
+    ConfirmLeaveEditorSave = 8, // leave the editor, text changed: save first?
+    ConfirmClearText = 9,       // "&Neu" in the editor
+    ConfirmDeleteCustomer = 10, // the address window's " &Löschen "
+    ConfirmRenumber = 11,       // "Datenbank duchnummerieren"
+    ConfirmCleanup = 12,        // "Datenbank säubern"
+    NoSpaceToSort = 13,         // too little space for the sort's replacement file
+    SerialLetterError = 15,     // a form that cannot be expanded
+    DialError = 16,             // "Fehler bei beim Wählen!"
+    ConfirmClearRecord = 17,    // " &Säubern " of a form window
+    AppointmentEmpty = 19,      // an empty appointment is not stored
+    HandOverMissing = 20,       // the hand-over program of the settings is not there
+    NoModemNumber = 21,         // the address has no number to dial
+    ConfirmDeleteAll = 22,      // a new database over an existing one
+    AlmostEmptyRecord = 28,     // store an almost empty address anyway?
+    ConfirmCopyRecord = 34,     // the address window's " &Kopieren "
+    ConfirmDeleteRecord = 36,   // delete an appointment
+    StoreFirst = 39,            // the shown address must be stored before this function
+    SerialPortError = 40,       // the serial port cannot be opened or set up
+    SimilarFound = 45,          // similar addresses found: look at them?
+    SortCopyFailed = 47,        // the sort or a database copy could not be finished
+    ZekeximMissing = 50,        // the import/export program is not in the current directory
+    ImportFailed = 51,          // a damaged import file
+};
+
+// The button sets of showMessage.
+enum class ButtonSet : int {
+    Cancel = 0,      // " &Abbruch "
+    Ok = 1,          // " &OK "
+    YesNo = 2,       // " &Ja | &Nein "
+    YesNoCancel = 3, // " &Ja | &Nein | &Abbruch "
+};
+
+// What showMessage returns: the 1-based button index, 0 when nothing was shown.
+enum Answer : int {
+    AnswerNone = 0,
+    AnswerFirst = 1, // the only button of sets 0 and 1
+    AnswerYes = 1,
+    AnswerNo = 2,
+    AnswerCancel = 3,
+};
+
 // What messages 0 and 2 say after their fixed lines.
 struct MessageDetail {
     int errorCode = 0;
@@ -31,12 +83,11 @@ struct MessageDetail {
     bool openingDatabaseFile = false; // message 0 then uses its network wording
 };
 
-// The numbered messages. Button sets: 0 " &Abbruch ", 1 " &OK ", 2 " &Ja | &Nein ",
-// 3 " &Ja | &Nein | &Abbruch ". A set outside 0..3 shows nothing and returns 0.
-QString messageText(int number, const MessageDetail& detail = {});
-int messageIcon(int number);
-QString buttonSetCaptions(int buttonSet);
-int showMessage(AlertPresenter& alerts, int buttonSet, int number, const MessageDetail& detail = {});
+// A button set outside the four of ButtonSet shows nothing and returns AnswerNone.
+QString messageText(Message message, const MessageDetail& detail = {});
+int messageIcon(Message message);
+QString buttonSetCaptions(ButtonSet buttons);
+int showMessage(AlertPresenter& alerts, ButtonSet buttons, Message message, const MessageDetail& detail = {});
 
 // How a box lays out its text: at most MaxAlertTextLength characters are used, "|" breaks lines and a line of
 // one blank is an empty line. Button captions are split at "|" and keep their blanks.

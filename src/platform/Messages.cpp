@@ -6,7 +6,7 @@ namespace kardeno {
 namespace {
 
 struct MessageEntry {
-    int number;
+    Message message;
     int icon;
     const char* text; // UTF-8; "%TITLE%", "%EDITOR%", "%CODE%", "%DETAIL%" are filled in
 };
@@ -14,73 +14,73 @@ struct MessageEntry {
 // The numbered messages. Lines are separated by "|"; a line of one blank shows as an empty line.
 // The leading blanks centre the lines by eye and belong to the text.
 constexpr MessageEntry Messages[] = {
-    {0, IconStop, "ACHTUNG: Es ist ein schwerer|System- oder Bedienungsfehler|aufgetreten!!|Nr.%CODE% : %DETAIL%"},
-    {1, IconQuestion, "          Wollen Sie wirklich|    %TITLE%|                   verlassen ?"},
-    {2, IconStop, "ACHTUNG: Sehr wichtig!|Ich konnte die letzten|Daten nicht speichern!|%DETAIL%"},
-    {3, IconStop, "Dies ist keine ZEK-Kardeno|           Adressendatei!!|Bitte andere Datei wählen!"},
-    {4, IconStop, "Diese Datenbank kann nicht|    überschrieben werden!"},
-    {5, IconStop, "Datenbank wirklich löschen|           (ja oder nein) ?"},
-    {6, IconStop,
+    {Message::SystemError, IconStop, "ACHTUNG: Es ist ein schwerer|System- oder Bedienungsfehler|aufgetreten!!|Nr.%CODE% : %DETAIL%"},
+    {Message::ConfirmQuit, IconQuestion, "          Wollen Sie wirklich|    %TITLE%|                   verlassen ?"},
+    {Message::DataNotSaved, IconStop, "ACHTUNG: Sehr wichtig!|Ich konnte die letzten|Daten nicht speichern!|%DETAIL%"},
+    {Message::NotAnAddressFile, IconStop, "Dies ist keine ZEK-Kardeno|           Adressendatei!!|Bitte andere Datei wählen!"},
+    {Message::CannotOverwrite, IconStop, "Diese Datenbank kann nicht|    überschrieben werden!"},
+    {Message::ConfirmDeleteDatabase, IconStop, "Datenbank wirklich löschen|           (ja oder nein) ?"},
+    {Message::TextTooLarge, IconStop,
      "Der Text ist zu groß für den ZEK-Editor!|Ich lade die ersten 32000 Bytes ein!| |"
      "Bitte einen anderen Editor benutzen!"},
-    {7, IconQuestion, "            Wollen Sie wirklich| |         %EDITOR%| |                   verlassen ?"},
-    {8, IconQuestion,
+    {Message::ConfirmLeaveEditor, IconQuestion, "            Wollen Sie wirklich| |         %EDITOR%| |                   verlassen ?"},
+    {Message::ConfirmLeaveEditorSave, IconQuestion,
      "               Wollen Sie wirklich|               %EDITOR%|                     verlassen ?|"
      "              Text noch speichern ?"},
-    {9, IconQuestion, "            Wollen Sie wirklich| |             den aktuellen Text| |                   löschen ?"},
-    {10, IconQuestion,
+    {Message::ConfirmClearText, IconQuestion, "            Wollen Sie wirklich| |             den aktuellen Text| |                   löschen ?"},
+    {Message::ConfirmDeleteCustomer, IconQuestion,
      "                Wollen Sie wirklich|           den angezeigten Kunden|                          löschen ?|"
      "    ACHTUNG: Es werden auch alle|   entsprechenden Aufträge gelöscht!"},
-    {11, IconStop, "Datenbank duchnummerieren|              (ja oder nein) ?"},
-    {12, IconStop, "Datenbank säubern|       (ja oder nein) ?"},
-    {13, IconStop,
+    {Message::ConfirmRenumber, IconStop, "Datenbank duchnummerieren|              (ja oder nein) ?"},
+    {Message::ConfirmCleanup, IconStop, "Datenbank säubern|       (ja oder nein) ?"},
+    {Message::NoSpaceToSort, IconStop,
      "Ich kann die Datenbank nicht sortieren,|da der Speicher auf dem als TEMP-Path|"
      "    angelegten Laufwerk zu klein ist !!!"},
-    {15, IconStop, "            Fehler im Serienbrieftext| |  Ich kann den Brief nicht drucken!| |"},
-    {16, IconStop, "Fehler bei beim Wählen!"},
-    {17, IconQuestion, "Aktuellen Datensatz säubern|            (ja oder nein) ?"},
-    {19, IconStop, "  Der Termin ist noch leer!| |Ich speichere ihn nicht ab!"},
-    {20, IconStop, "Ich kann das Übergabeprogramm|nicht finden (siehe Einstellungen)!"},
-    {21, IconStop, "Keine Modemnummer eingegeben!"},
-    {22, IconStop,
+    {Message::SerialLetterError, IconStop, "            Fehler im Serienbrieftext| |  Ich kann den Brief nicht drucken!| |"},
+    {Message::DialError, IconStop, "Fehler bei beim Wählen!"},
+    {Message::ConfirmClearRecord, IconQuestion, "Aktuellen Datensatz säubern|            (ja oder nein) ?"},
+    {Message::AppointmentEmpty, IconStop, "  Der Termin ist noch leer!| |Ich speichere ihn nicht ab!"},
+    {Message::HandOverMissing, IconStop, "Ich kann das Übergabeprogramm|nicht finden (siehe Einstellungen)!"},
+    {Message::NoModemNumber, IconStop, "Keine Modemnummer eingegeben!"},
+    {Message::ConfirmDeleteAll, IconStop,
      "                    Möchten Sie wirklich   A L L E   alten|"
      "                            Adressen   L Ö S C H E N  ??| |"
      "Die Daten der gewählten Datenbank werden alle gelöscht!!"},
-    {28, IconStop, "  Das Kundenformular ist ja fast leer!|   Trotzdem speichern? (ja oder nein)"},
-    {34, IconQuestion, "Aktuellen Datensatz kopieren|            (ja oder nein) ?"},
-    {36, IconQuestion, "Aktuellen Datensatz löschen|            (ja oder nein) ?"},
-    {39, IconStop,
+    {Message::AlmostEmptyRecord, IconStop, "  Das Kundenformular ist ja fast leer!|   Trotzdem speichern? (ja oder nein)"},
+    {Message::ConfirmCopyRecord, IconQuestion, "Aktuellen Datensatz kopieren|            (ja oder nein) ?"},
+    {Message::ConfirmDeleteRecord, IconQuestion, "Aktuellen Datensatz löschen|            (ja oder nein) ?"},
+    {Message::StoreFirst, IconStop,
      " Aktueller Datensatz ist noch nicht|Übernommen worden und die ange-|wählte Funktion wird deshalb nicht|"
      "ausgeführt! Bitte erst übernehmen!"},
-    {40, IconStop,
+    {Message::SerialPortError, IconStop,
      "ACHTUNG: Fehler beim Zugriff auf|    die serielle Schnittstelle! Bitte|ändern Sie die Einstellungen bzw.|"
      "                 die Schnittstelle!"},
-    {45, IconStop, "Einen oder mehrere ähnlich Kunden|  gefunden! Ansehen (ja oder Nein)"},
-    {47, IconStop, "    Die Sortierung ist nicht abgeschlossen!|Es ist ein Fehler beim kopieren aufgetreten!"},
-    {50, IconStop,
+    {Message::SimilarFound, IconStop, "Einen oder mehrere ähnlich Kunden|  gefunden! Ansehen (ja oder Nein)"},
+    {Message::SortCopyFailed, IconStop, "    Die Sortierung ist nicht abgeschlossen!|Es ist ein Fehler beim kopieren aufgetreten!"},
+    {Message::ZekeximMissing, IconStop,
      "Ich kann das Import- und Export-|programm >>ZEKEXIM.EXE<< im|aktuellen Verzeichnis nicht finden!"},
-    {51, IconStop, "  Fehler beim importieren| |Fehlerhafte Importdatei ?!"},
+    {Message::ImportFailed, IconStop, "  Fehler beim importieren| |Fehlerhafte Importdatei ?!"},
 };
 
 constexpr const char* NetworkWording =
     "ACHTUNG: Es ist ein Netzwerkfehler|aufgetreten. Diese Version ist keine|Netzwerkversion.|Nr.%CODE% : %DETAIL%";
 
-const MessageEntry* findMessage(int number)
+const MessageEntry* findMessage(Message message)
 {
     for (const MessageEntry& entry : Messages)
-        if (entry.number == number)
+        if (entry.message == message)
             return &entry;
     return nullptr;
 }
 
 } // namespace
 
-QString messageText(int number, const MessageDetail& detail)
+QString messageText(Message message, const MessageDetail& detail)
 {
-    const MessageEntry* entry = findMessage(number);
+    const MessageEntry* entry = findMessage(message);
     if (!entry)
         return {};
-    const char* text = (number == 0 && detail.openingDatabaseFile) ? NetworkWording : entry->text;
+    const char* text = (message == Message::SystemError && detail.openingDatabaseFile) ? NetworkWording : entry->text;
     QString out = QString::fromUtf8(text);
     out.replace(QStringLiteral("%TITLE%"), QString::fromUtf8(AppState::AppTitle));
     out.replace(QStringLiteral("%EDITOR%"), QString::fromUtf8(AppState::EditorTitle));
@@ -89,28 +89,29 @@ QString messageText(int number, const MessageDetail& detail)
     return out;
 }
 
-int messageIcon(int number)
+int messageIcon(Message message)
 {
-    const MessageEntry* entry = findMessage(number);
+    const MessageEntry* entry = findMessage(message);
     return entry ? entry->icon : 0;
 }
 
-QString buttonSetCaptions(int buttonSet)
+QString buttonSetCaptions(ButtonSet buttons)
 {
-    switch (buttonSet) {
-    case 0: return QStringLiteral(" &Abbruch ");
-    case 1: return QStringLiteral(" &OK ");
-    case 2: return QStringLiteral(" &Ja | &Nein ");
-    case 3: return QStringLiteral(" &Ja | &Nein | &Abbruch ");
-    default: return {};
+    switch (buttons) {
+    case ButtonSet::Cancel: return QStringLiteral(" &Abbruch ");
+    case ButtonSet::Ok: return QStringLiteral(" &OK ");
+    case ButtonSet::YesNo: return QStringLiteral(" &Ja | &Nein ");
+    case ButtonSet::YesNoCancel: return QStringLiteral(" &Ja | &Nein | &Abbruch ");
     }
+    return {};
 }
 
-int showMessage(AlertPresenter& alerts, int buttonSet, int number, const MessageDetail& detail)
+int showMessage(AlertPresenter& alerts, ButtonSet buttons, Message message, const MessageDetail& detail)
 {
-    if (buttonSet < 0 || buttonSet > 3)
-        return 0;
-    return alerts.alertBox(messageIcon(number), messageText(number, detail), 1, buttonSetCaptions(buttonSet));
+    const QString captions = buttonSetCaptions(buttons);
+    if (captions.isEmpty())
+        return AnswerNone;
+    return alerts.alertBox(messageIcon(message), messageText(message, detail), 1, captions);
 }
 
 QStringList alertLines(const QString& text)

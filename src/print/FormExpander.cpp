@@ -82,7 +82,7 @@ void FormExpander::expandForm(const QString& formPath, std::int32_t recordIndex,
         return;
     }
     if (file.size() > FormSizeWarning && m_env.alerts)
-        showMessage(*m_env.alerts, 0, 6);
+        showMessage(*m_env.alerts, ButtonSet::Cancel, Message::TextTooLarge);
     const QByteArray formText = file.read(FormSizeLimit);
     file.close();
 
@@ -127,7 +127,7 @@ FormExpander::PassResult FormExpander::expandPass(const QByteArray& working)
         const int close = static_cast<int>(text.indexOf('}', p + 1));
         if (close < 0) {
             if (m_env.alerts)
-                showMessage(*m_env.alerts, 0, 15);
+                showMessage(*m_env.alerts, ButtonSet::Cancel, Message::SerialLetterError);
             break;
         }
         const QByteArray command = text.mid(p, close - p + 1);

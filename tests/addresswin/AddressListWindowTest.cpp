@@ -148,7 +148,7 @@ TEST(AddressListWindow, SimilarAddressCheckShowsItsHitsAndReturnsThePick)
     AddressDatabase db(f.context);
     db.readAddress(3);
     db.address.setField(Field::Plz, "36");
-    f.alerts.pushAnswer(1); // message 45: "Ja"
+    f.alerts.pushAnswer(AnswerYes); // message 45: "Ja"
     std::int32_t entries = -1;
     QTimer::singleShot(0, [&] {
         auto* list = qobject_cast<AddressListWindow*>(QApplication::activeModalWidget());

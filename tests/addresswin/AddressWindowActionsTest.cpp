@@ -21,7 +21,7 @@ TEST_F(AddressWindowActions, DeleteAtIndexThreeOfTenWithCurrentRecordEight)
     tenPeople();
     context.state.currentRecord = 8;
     auto& w = open(AddressWindowMode::Edit, 3);
-    alerts.pushAnswer(1);
+    alerts.pushAnswer(AnswerYes);
     w.controlPressed(ControlId::Delete);
     ASSERT_EQ(alerts.shown().size(), 1);
     EXPECT_TRUE(alerts.shown()[0].text.contains(QStringLiteral("den angezeigten Kunden")));
@@ -39,7 +39,7 @@ TEST_F(AddressWindowActions, DeleteAnsweredNoOrOnTheBlankRecordWritesNothing)
     tenPeople();
     const QByteArray before = mainFile();
     auto& w = open(AddressWindowMode::Edit, 3);
-    alerts.pushAnswer(2);
+    alerts.pushAnswer(AnswerNo);
     w.menuChosen(19);
     EXPECT_EQ(mainFile(), before);
     EXPECT_EQ(w.currentIndex(), 3);
@@ -47,7 +47,7 @@ TEST_F(AddressWindowActions, DeleteAnsweredNoOrOnTheBlankRecordWritesNothing)
     w.controlPressed(ControlId::TenForward);
     ASSERT_EQ(w.currentIndex(), 10);
     const QByteArray left = mainFile();
-    alerts.pushAnswer(1);
+    alerts.pushAnswer(AnswerYes);
     w.controlPressed(ControlId::Delete);
     EXPECT_EQ(mainFile(), left);
     EXPECT_EQ(w.currentIndex(), 10);
@@ -61,7 +61,7 @@ TEST_F(AddressWindowActions, DeletingFreesTheOptionalRecords)
     writeFile(context.state.specialPath, RawAddress().int32(0, 0).bytes.left(156));
     writeFile(context.state.multimediaPath, RawAddress().int32(0, 0).bytes + QByteArray(54, ' '));
     auto& w = open(AddressWindowMode::Edit, 0);
-    alerts.pushAnswer(1);
+    alerts.pushAnswer(AnswerYes);
     w.controlPressed(ControlId::Delete);
     EXPECT_EQ(fileInt32(fileBytes(context.state.specialPath), 156, 0, 0), -1);
     EXPECT_EQ(fileInt32(fileBytes(context.state.multimediaPath), 596, 0, 0), -1);
@@ -71,7 +71,7 @@ TEST_F(AddressWindowActions, CopyWithoutOptionalRecords)
 {
     tenPeople();
     auto& w = open(AddressWindowMode::Edit, 2);
-    alerts.pushAnswer(1);
+    alerts.pushAnswer(AnswerYes);
     w.menuChosen(14);
     ASSERT_EQ(alerts.shown().size(), 1);
     EXPECT_TRUE(alerts.shown()[0].text.startsWith(QStringLiteral("Aktuellen Datensatz kopieren")));
@@ -101,7 +101,7 @@ TEST_F(AddressWindowActions, CopyDuplicatesSpecialAndMultimediaRecords)
     writeFile(context.state.multimediaPath, media.bytes + QByteArray(54, ' '));
 
     auto& w = open(AddressWindowMode::Edit, 0);
-    alerts.pushAnswer(1);
+    alerts.pushAnswer(AnswerYes);
     w.controlPressed(ControlId::Copy);
     ASSERT_EQ(w.currentIndex(), 2);
     const QByteArray file = mainFile();
@@ -126,7 +126,7 @@ TEST_F(AddressWindowActions, CopyAnsweredNoOrOfAnAlmostEmptyRecord)
     tenPeople();
     const QByteArray before = mainFile();
     auto& w = open(AddressWindowMode::Edit, 2);
-    alerts.pushAnswer(2);
+    alerts.pushAnswer(AnswerNo);
     w.controlPressed(ControlId::Copy);
     EXPECT_EQ(mainFile(), before);
     EXPECT_EQ(w.currentIndex(), 2);
@@ -134,8 +134,8 @@ TEST_F(AddressWindowActions, CopyAnsweredNoOrOfAnAlmostEmptyRecord)
     w.controlPressed(ControlId::TenForward);
     replaceField(OrtSlot, QStringLiteral("Fulda"));
     alerts.clear();
-    alerts.pushAnswer(1); // copy? yes
-    alerts.pushAnswer(2); // almost empty: store anyway? no
+    alerts.pushAnswer(AnswerYes); // copy? yes
+    alerts.pushAnswer(AnswerNo); // almost empty: store anyway? no
     w.controlPressed(ControlId::Copy);
     ASSERT_EQ(alerts.shown().size(), 3);
     EXPECT_TRUE(alerts.shown()[2].text.startsWith(QStringLiteral(" Aktueller Datensatz ist noch nicht")));
@@ -147,10 +147,10 @@ TEST_F(AddressWindowActions, CleanAsksAndKeepsTheSlotsNumberUntilStored)
 {
     tenPeople();
     auto& w = open(AddressWindowMode::Edit, 4);
-    alerts.pushAnswer(2);
+    alerts.pushAnswer(AnswerNo);
     w.controlPressed(ControlId::Clean);
     EXPECT_EQ(shown(NameSlot), "Name4");
-    alerts.pushAnswer(1);
+    alerts.pushAnswer(AnswerYes);
     w.menuChosen(16);
     EXPECT_TRUE(alerts.shown()[1].text.startsWith(QStringLiteral("Aktuellen Datensatz säubern")));
     EXPECT_EQ(shown(NameSlot), "");
@@ -221,7 +221,7 @@ TEST_F(AddressWindowActions, SimilarAddressCheckCanPickAStoredAddress)
     auto& w = open();
     replaceField(NameSlot, QStringLiteral("Neumann"));
     replaceField(OrtSlot, QStringLiteral("Fulda"));
-    alerts.pushAnswer(1);
+    alerts.pushAnswer(AnswerYes);
     services.listPick = 6;
     w.controlPressed(ControlId::MainAction);
     EXPECT_TRUE(alerts.shown()[0].text.startsWith(QStringLiteral("Einen oder mehrere ähnlich Kunden")));
@@ -233,7 +233,7 @@ TEST_F(AddressWindowActions, SimilarAddressCheckCanPickAStoredAddress)
     w.controlPressed(ControlId::TenForward);
     replaceField(NameSlot, QStringLiteral("Neumann"));
     replaceField(OrtSlot, QStringLiteral("Fulda"));
-    alerts.pushAnswer(2);
+    alerts.pushAnswer(AnswerNo);
     w.controlPressed(ControlId::MainAction);
     ASSERT_EQ(storedCount(), 11);
     EXPECT_EQ(storedName(10), "Neumann");
@@ -254,7 +254,7 @@ TEST_F(AddressWindowActions, SelectModeReturnsTheStoredRecord)
     // A new almost-empty form refused at message 28 chooses nothing.
     auto& again = open(AddressWindowMode::Select);
     replaceField(OrtSlot, QStringLiteral("Fulda"));
-    alerts.pushAnswer(2);
+    alerts.pushAnswer(AnswerNo);
     again.controlPressed(ControlId::MainAction);
     EXPECT_FALSE(again.closeRequested());
     EXPECT_EQ(again.selectedAddressIndex(), -1);
@@ -369,11 +369,11 @@ TEST_F(AddressWindowActions, SpecialAndMultimediaStoreFirstAndRefuseAnAlmostEmpt
 {
     auto& w = open();
     replaceField(OrtSlot, QStringLiteral("Fulda"));
-    alerts.pushAnswer(2);
+    alerts.pushAnswer(AnswerNo);
     w.controlPressed(ControlId::Special);
     ASSERT_EQ(alerts.shown().size(), 2);
     EXPECT_TRUE(alerts.shown()[1].text.startsWith(QStringLiteral(" Aktueller Datensatz ist noch nicht")));
-    alerts.pushAnswer(2);
+    alerts.pushAnswer(AnswerNo);
     w.controlPressed(ControlId::Multimedia);
     EXPECT_EQ(alerts.shown().size(), 4);
     EXPECT_TRUE(services.specialOpened.isEmpty());

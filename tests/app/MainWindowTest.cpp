@@ -180,7 +180,7 @@ TEST_F(MainWindowTest, EndAsksMessageOneAndOnlyYesEnds)
 
     ASSERT_EQ(AlertBox::answeredByPreset().size(), 3);
     for (const AlertBox::Answered& asked : AlertBox::answeredByPreset()) {
-        EXPECT_EQ(asked.text, messageText(1));
+        EXPECT_EQ(asked.text, messageText(Message::ConfirmQuit));
         EXPECT_EQ(asked.buttons, QStringLiteral(" &Ja | &Nein "));
     }
     EXPECT_TRUE(window->close()); // confirmed: the window may close now

@@ -240,7 +240,7 @@ TEST_F(RunnerFixture, FailuresShowMessageZeroOnceAndLeaveTheMenuEnabled)
         runner.dispatch(20);
         ASSERT_EQ(alerts.shown().size(), 1);
         const QString text = alerts.shown()[0].text;
-        EXPECT_EQ(text, messageText(0, runner.lastFailure()));
+        EXPECT_EQ(text, messageText(Message::SystemError, runner.lastFailure()));
         EXPECT_TRUE(text.endsWith(QString::fromUtf8(c.lastLine))) << text.toStdString();
         EXPECT_EQ(text.startsWith(QStringLiteral("ACHTUNG: Es ist ein Netzwerkfehler")), c.whileOpening);
         EXPECT_EQ(alerts.shown()[0].buttons, QStringLiteral(" &Abbruch "));

@@ -318,7 +318,7 @@ TEST_P(AlmostEmptyTest, StoresOrRefuses)
     EXPECT_EQ(db.storeRefused, c.refused);
     if (c.answer) {
         ASSERT_EQ(f.alerts.shown().size(), 1);
-        EXPECT_EQ(f.alerts.shown().first().text, messageText(28));
+        EXPECT_EQ(f.alerts.shown().first().text, messageText(Message::AlmostEmptyRecord));
         EXPECT_EQ(f.alerts.shown().first().buttons, QStringLiteral(" &Ja | &Nein "));
     } else {
         EXPECT_TRUE(f.alerts.shown().isEmpty());

@@ -135,7 +135,7 @@ TEST(OpenDatabase, RefusedFileAsksAgainAndTheNextChoiceIsTaken)
     f.commands.openDatabase();
     EXPECT_EQ(f.chooser.asked.size(), 2);
     ASSERT_EQ(f.alerts.shown().size(), 1);
-    EXPECT_EQ(f.alerts.shown().first().text, messageText(3));
+    EXPECT_EQ(f.alerts.shown().first().text, messageText(Message::NotAnAddressFile));
     EXPECT_EQ(f.alerts.shown().first().buttons, QStringLiteral(" &Abbruch "));
     EXPECT_EQ(f.repaints, 1);
     EXPECT_EQ(f.context.state.databasePath, f.path(QStringLiteral("Gut.ADR")));
@@ -202,7 +202,7 @@ TEST(NewDatabase, ExistingFileIsClearedOnlyAfterYes)
         f.alerts.pushAnswer(c.answer);
         f.commands.newDatabase();
         ASSERT_EQ(f.alerts.shown().size(), 1);
-        EXPECT_EQ(f.alerts.shown().first().text, messageText(22));
+        EXPECT_EQ(f.alerts.shown().first().text, messageText(Message::ConfirmDeleteAll));
         EXPECT_EQ(f.alerts.shown().first().buttons, QStringLiteral(" &Ja | &Nein "));
         for (const char* name : {"Alt.ADR", "Alt.ARS", "Alt.ARM"})
             EXPECT_EQ(QFile::exists(f.path(QString::fromLatin1(name))), !c.cleared) << name;
@@ -229,10 +229,10 @@ TEST(DatabaseCommands, BelvinaFileIsNeverCreatedOverwrittenOrDeleted)
         f.writeFile(belvina, rawAddress("1", "Belvina"));
         const QString current = f.context.state.databasePath;
         f.chooser.answers = {belvina};
-        f.alerts.pushAnswer(1);
+        f.alerts.pushAnswer(AnswerYes);
         (f.commands.*command)();
         ASSERT_EQ(f.alerts.shown().size(), 1);
-        EXPECT_EQ(f.alerts.shown().first().text, messageText(4));
+        EXPECT_EQ(f.alerts.shown().first().text, messageText(Message::CannotOverwrite));
         EXPECT_EQ(f.beeps, 1);
         EXPECT_EQ(f.fileBytes(belvina), rawAddress("1", "Belvina"));
         EXPECT_EQ(f.context.state.databasePath, current);
@@ -325,7 +325,7 @@ TEST(SaveDatabaseAs, FailedCopyShowsMessage47AndKeepsTheCurrentDatabase)
     f.chooser.answers = {f.path(QStringLiteral("Ziel.ADR"))};
     f.commands.saveDatabaseAs();
     ASSERT_EQ(f.alerts.shown().size(), 1);
-    EXPECT_EQ(f.alerts.shown().first().text, messageText(47));
+    EXPECT_EQ(f.alerts.shown().first().text, messageText(Message::SortCopyFailed));
     EXPECT_EQ(f.context.state.databasePath, current);
     EXPECT_FALSE(QFile::exists(f.path(QStringLiteral("Ziel.ADR"))));
     EXPECT_FALSE(QFile::exists(f.path(QStringLiteral("Ziel.ARS"))));
@@ -341,10 +341,10 @@ TEST(DeleteDatabase, AnotherDatabaseGoesAndTheCurrentOneStays)
     f.records(QStringLiteral("Weg.ADR"), 1);
     f.writeFile(f.path(QStringLiteral("Weg.ARS")), QByteArray(156, ' '));
     f.chooser.answers = {f.path(QStringLiteral("Weg.ADR"))};
-    f.alerts.pushAnswer(1);
+    f.alerts.pushAnswer(AnswerYes);
     f.commands.deleteDatabase();
     ASSERT_EQ(f.alerts.shown().size(), 1);
-    EXPECT_EQ(f.alerts.shown().first().text, messageText(5));
+    EXPECT_EQ(f.alerts.shown().first().text, messageText(Message::ConfirmDeleteDatabase));
     EXPECT_FALSE(QFile::exists(f.path(QStringLiteral("Weg.ADR"))));
     EXPECT_FALSE(QFile::exists(f.path(QStringLiteral("Weg.ARS"))));
     EXPECT_EQ(f.context.state.databasePath, current);
@@ -357,7 +357,7 @@ TEST(DeleteDatabase, NoMeansNothingIsDeleted)
     CommandsFixture f;
     f.records(QStringLiteral("Bleibt.ADR"), 1);
     f.chooser.answers = {f.path(QStringLiteral("Bleibt.ADR"))};
-    f.alerts.pushAnswer(2);
+    f.alerts.pushAnswer(AnswerNo);
     f.commands.deleteDatabase();
     EXPECT_TRUE(QFile::exists(f.path(QStringLiteral("Bleibt.ADR"))));
 }
@@ -367,7 +367,7 @@ TEST(DeleteDatabase, DeletingTheCurrentOneAsksForTheNextAndFallsBackToStandartAd
     CommandsFixture f;
     f.writeFile(f.context.state.specialPath, QByteArray(156, ' '));
     f.chooser.answers = {f.path(QStringLiteral("Test.ADR"))}; // then the open dialog is cancelled
-    f.alerts.pushAnswer(1);
+    f.alerts.pushAnswer(AnswerYes);
     f.commands.deleteDatabase();
     EXPECT_EQ(f.chooser.asked, (QStringList{QStringLiteral("open"), QStringLiteral("open")}));
     EXPECT_FALSE(QFile::exists(f.path(QStringLiteral("Test.ARS"))));

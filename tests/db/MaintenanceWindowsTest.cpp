@@ -148,7 +148,7 @@ TEST_F(MaintenanceWindowsTest, tooLittleSpaceKeepsTheDialogOpen)
     QTest::mouseClick(child<QPushButton>(*dialog, QStringLiteral("sortButton")), Qt::LeftButton);
     EXPECT_TRUE(dialog->isVisible());
     ASSERT_EQ(alerts.shown().size(), 1);
-    EXPECT_EQ(alerts.shown()[0].text, messageText(13));
+    EXPECT_EQ(alerts.shown()[0].text, messageText(Message::NoSpaceToSort));
     EXPECT_EQ(files.mainBytes(), before);
 }
 
@@ -235,19 +235,19 @@ TEST_F(MaintenanceWindowsTest, theMenuCommandsAskFirstAndWorkOnTheCurrentDatabas
     PlainCommandServices services(context);
     const QByteArray before = files.mainBytes();
 
-    alerts.pushAnswer(2); // "Nein" to message 11
+    alerts.pushAnswer(AnswerNo); // "Nein" to message 11
     (*table.find(MainMenuIndex::Renumber))(services);
-    alerts.pushAnswer(2); // "Nein" to message 12
+    alerts.pushAnswer(AnswerNo); // "Nein" to message 12
     (*table.find(MainMenuIndex::Cleanup))(services);
     EXPECT_EQ(files.mainBytes(), before);
     ASSERT_EQ(alerts.shown().size(), 2);
-    EXPECT_EQ(alerts.shown()[0].text, messageText(11));
-    EXPECT_EQ(alerts.shown()[1].text, messageText(12));
+    EXPECT_EQ(alerts.shown()[0].text, messageText(Message::ConfirmRenumber));
+    EXPECT_EQ(alerts.shown()[1].text, messageText(Message::ConfirmCleanup));
 
-    alerts.pushAnswer(1);
+    alerts.pushAnswer(AnswerYes);
     (*table.find(MainMenuIndex::Renumber))(services);
     EXPECT_EQ(fieldText(files.record(3), AddressRecord::Kundennummer), QStringLiteral("503"));
-    alerts.pushAnswer(1);
+    alerts.pushAnswer(AnswerYes);
     (*table.find(MainMenuIndex::Cleanup))(services);
     EXPECT_EQ(names(),
               (QStringList{QStringLiteral("Zahn"), QStringLiteral("anders"), QStringLiteral("Berg"), QString()}));

@@ -60,12 +60,12 @@ TEST(RenumberDatabaseTest, numbersFromTheFirstCustomerNumberOverDeletedRecords)
 
     ScriptedProgress progress;
     ScriptedAlerts alerts;
-    alerts.pushAnswer(1);
+    alerts.pushAnswer(AnswerYes);
     EXPECT_EQ(renumberDatabase(files.mainPath(), 1000, progress, alerts), MaintenanceResult::Done);
 
     ASSERT_EQ(alerts.shown().size(), 1);
-    EXPECT_EQ(alerts.shown()[0].text, messageText(11));
-    EXPECT_EQ(alerts.shown()[0].buttons, buttonSetCaptions(2));
+    EXPECT_EQ(alerts.shown()[0].text, messageText(Message::ConfirmRenumber));
+    EXPECT_EQ(alerts.shown()[0].buttons, buttonSetCaptions(ButtonSet::YesNo));
     EXPECT_EQ(files.record(0), withNumber(records[0], "1000"));
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(files.record(i), deletedBytes()) << i;
@@ -105,7 +105,7 @@ TEST(RenumberDatabaseTest, aNoChangesNothing)
     const QByteArray before = files.mainBytes();
     ScriptedProgress progress;
     ScriptedAlerts alerts;
-    alerts.pushAnswer(2);
+    alerts.pushAnswer(AnswerNo);
     EXPECT_EQ(renumberDatabase(files.mainPath(), 1, progress, alerts), MaintenanceResult::Declined);
     EXPECT_EQ(files.mainBytes(), before);
     EXPECT_EQ(progress.opened, 0);
@@ -154,11 +154,11 @@ TEST(CleanupDatabaseTest, movesTheAddressesForwardAndMarksTheTail)
 
     ScriptedProgress progress;
     ScriptedAlerts alerts;
-    alerts.pushAnswer(1);
+    alerts.pushAnswer(AnswerYes);
     EXPECT_EQ(cleanupDatabase(files.mainPath(), Today, progress, alerts), MaintenanceResult::Done);
 
     ASSERT_EQ(alerts.shown().size(), 1);
-    EXPECT_EQ(alerts.shown()[0].text, messageText(12));
+    EXPECT_EQ(alerts.shown()[0].text, messageText(Message::ConfirmCleanup));
     ASSERT_EQ(files.recordCount(), 10);
     const QList<int> moved{0, 1, 2, 4, 5, 6, 7, 8, 9};
     for (int j = 0; j < 9; ++j)
@@ -242,7 +242,7 @@ TEST(CleanupDatabaseTest, aNoChangesNothing)
     const QByteArray before = files.mainBytes();
     ScriptedProgress progress;
     ScriptedAlerts alerts;
-    alerts.pushAnswer(2);
+    alerts.pushAnswer(AnswerNo);
     EXPECT_EQ(cleanupDatabase(files.mainPath(), Today, progress, alerts), MaintenanceResult::Declined);
     EXPECT_EQ(files.mainBytes(), before);
     EXPECT_EQ(progress.opened, 0);

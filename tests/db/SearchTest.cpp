@@ -291,7 +291,7 @@ TEST_P(SimilarAddressTable, ListsTheSimilarStoredAddresses)
     AddressDatabase db(f.context);
     f.enterNew(db, GetParam().entered);
     ScriptedChooser chooser;
-    f.alerts.pushAnswer(1); // "Ja": show them
+    f.alerts.pushAnswer(AnswerYes); // "Ja": show them
 
     std::int32_t index = db.recordCount();
     EXPECT_EQ(similarAddressCheck(db, index, f.listPath(), chooser), 0);
@@ -301,7 +301,7 @@ TEST_P(SimilarAddressTable, ListsTheSimilarStoredAddresses)
         EXPECT_EQ(chooser.calls, 0);
     } else {
         ASSERT_EQ(f.alerts.shown().size(), 1);
-        EXPECT_EQ(f.alerts.shown().front().buttons, buttonSetCaptions(2));
+        EXPECT_EQ(f.alerts.shown().front().buttons, buttonSetCaptions(ButtonSet::YesNo));
         EXPECT_EQ(chooser.listed, GetParam().similar);
     }
     EXPECT_FALSE(QFile::exists(f.listPath()));
@@ -327,7 +327,7 @@ TEST(SimilarAddressCheck, PickedAddressBecomesTheIndexAndTheFormComesBack)
     const QByteArray entered = db.address.bytes;
     ScriptedChooser chooser;
     chooser.pick = 3;
-    f.alerts.pushAnswer(1);
+    f.alerts.pushAnswer(AnswerYes);
 
     std::int32_t index = db.recordCount();
     EXPECT_EQ(similarAddressCheck(db, index, f.listPath(), chooser), 1);
@@ -335,7 +335,7 @@ TEST(SimilarAddressCheck, PickedAddressBecomesTheIndexAndTheFormComesBack)
     EXPECT_EQ(db.address.bytes, entered);
     EXPECT_TRUE(db.newSlot);
     EXPECT_EQ(chooser.busyChanges, (std::vector<bool>{true, false}));
-    EXPECT_EQ(f.alerts.shown().front().text, messageText(45));
+    EXPECT_EQ(f.alerts.shown().front().text, messageText(Message::SimilarFound));
 }
 
 TEST(SimilarAddressCheck, AnswerNeinOrNoPickKeepsTheIndex)
@@ -379,14 +379,14 @@ TEST(SimilarAddressCheck, SkipsDeletedSlotsAndTheSlotBeingEntered)
     db.address.setField(Field::Plz, "36037");
     ASSERT_TRUE(db.newSlot);
     ScriptedChooser chooser;
-    f.alerts.pushAnswer(1);
+    f.alerts.pushAnswer(AnswerYes);
     std::int32_t index = 2;
     similarAddressCheck(db, index, f.listPath(), chooser);
     EXPECT_EQ(chooser.listed, (std::vector<std::int32_t>{0}));
 
     // A free slot whose stored bytes still look similar is skipped as itself.
     f.alerts.clear();
-    f.alerts.pushAnswer(1);
+    f.alerts.pushAnswer(AnswerYes);
     db.readAddress(db.recordCount());
     db.address.setField(Field::Plz, "01234");
     index = 4;

@@ -340,8 +340,8 @@ TEST(SortDatabaseTest, needsMoreFreeSpaceThanTheFileTakes)
     };
     EXPECT_EQ(sorter.sort({}), SortResult::NotEnoughSpace);
     ASSERT_EQ(alerts.shown().size(), 1);
-    EXPECT_EQ(alerts.shown()[0].text, messageText(13));
-    EXPECT_EQ(alerts.shown()[0].buttons, buttonSetCaptions(0));
+    EXPECT_EQ(alerts.shown()[0].text, messageText(Message::NoSpaceToSort));
+    EXPECT_EQ(alerts.shown()[0].buttons, buttonSetCaptions(ButtonSet::Cancel));
     EXPECT_EQ(files.mainBytes(), before);
     EXPECT_EQ(QFileInfo(askedFor).canonicalFilePath(), QFileInfo(files.dir()).canonicalFilePath());
 
@@ -482,7 +482,7 @@ TEST(SortDatabaseDeathTest, aFullDiskWhileWritingReportsMessage47AndKeepsTheOrig
         DatabaseSorter sorter(files.mainPath(), progress, alerts);
         sorter.freeBytes = plentyOfSpace;
         const SortResult result = sorter.sort({SortField::Name, false, false});
-        const bool reported = alerts.shown().size() == 1 && alerts.shown()[0].text == messageText(47);
+        const bool reported = alerts.shown().size() == 1 && alerts.shown()[0].text == messageText(Message::SortCopyFailed);
         ::_exit(result == SortResult::ReplaceFailed && reported ? 47 : 1);
     };
     EXPECT_EXIT(sortOnAFullDisk(), ::testing::ExitedWithCode(47), "");
@@ -506,7 +506,7 @@ TEST(SortDatabaseTest, aFailedReplacementReportsMessage47AndKeepsTheOriginal)
     EXPECT_EQ(sorter.sort({SortField::Name, false, false}), SortResult::ReplaceFailed);
 
     ASSERT_EQ(alerts.shown().size(), 1);
-    EXPECT_EQ(alerts.shown()[0].text, messageText(47));
+    EXPECT_EQ(alerts.shown()[0].text, messageText(Message::SortCopyFailed));
     EXPECT_EQ(alerts.shown()[0].icon, 3);
     EXPECT_EQ(files.mainBytes(), before);
 }

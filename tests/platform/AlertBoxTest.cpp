@@ -85,12 +85,12 @@ TEST_F(AlertBoxTest, PresetAnswersSkipTheBox)
     WidgetAlerts alerts;
     AlertBox::presetNextAnswer(2);
     AlertBox::presetNextAnswer(1);
-    EXPECT_EQ(showMessage(alerts, 2, 1), 2);
-    EXPECT_EQ(showMessage(alerts, 0, 3), 1);
+    EXPECT_EQ(showMessage(alerts, ButtonSet::YesNo, Message::ConfirmQuit), AnswerNo);
+    EXPECT_EQ(showMessage(alerts, ButtonSet::Cancel, Message::NotAnAddressFile), AnswerFirst);
     EXPECT_FALSE(AlertBox::hasPresetAnswer());
     ASSERT_EQ(AlertBox::answeredByPreset().size(), 2);
-    EXPECT_EQ(AlertBox::answeredByPreset()[0].text, messageText(1));
+    EXPECT_EQ(AlertBox::answeredByPreset()[0].text, messageText(Message::ConfirmQuit));
     EXPECT_EQ(AlertBox::answeredByPreset()[0].icon, IconQuestion);
     EXPECT_EQ(AlertBox::answeredByPreset()[1].buttons, QStringLiteral(" &Abbruch "));
-    EXPECT_EQ(showMessage(alerts, 7, 1), 0);
+    EXPECT_EQ(showMessage(alerts, static_cast<ButtonSet>(7), Message::ConfirmQuit), AnswerNone);
 }

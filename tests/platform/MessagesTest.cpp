@@ -65,47 +65,52 @@ TEST(Messages, TextAndIconOfEveryFixedMessage)
 {
     for (const MessageCase& c : Cases) {
         SCOPED_TRACE(c.number);
-        EXPECT_EQ(messageText(c.number), QString::fromUtf8(c.text));
-        EXPECT_EQ(messageIcon(c.number), c.icon);
+        // The table above is written with the numbers of the message list, so it also checks the names' numbers.
+        const auto message = static_cast<Message>(c.number);
+        EXPECT_EQ(messageText(message), QString::fromUtf8(c.text));
+        EXPECT_EQ(messageIcon(message), c.icon);
     }
 }
 
 TEST(Messages, ErrorDetailsAndNetworkWording)
 {
     MessageDetail detail{5, QStringLiteral("Zugriff verweigert"), false};
-    EXPECT_EQ(messageText(0, detail), QStringLiteral("ACHTUNG: Es ist ein schwerer|System- oder Bedienungsfehler|"
+    EXPECT_EQ(messageText(Message::SystemError, detail), QStringLiteral("ACHTUNG: Es ist ein schwerer|System- oder Bedienungsfehler|"
                                                      "aufgetreten!!|Nr.5 : Zugriff verweigert"));
     detail.openingDatabaseFile = true;
-    EXPECT_EQ(messageText(0, detail), QStringLiteral("ACHTUNG: Es ist ein Netzwerkfehler|aufgetreten. Diese Version "
+    EXPECT_EQ(messageText(Message::SystemError, detail), QStringLiteral("ACHTUNG: Es ist ein Netzwerkfehler|aufgetreten. Diese Version "
                                                      "ist keine|Netzwerkversion.|Nr.5 : Zugriff verweigert"));
-    EXPECT_EQ(messageIcon(0), IconStop);
-    EXPECT_EQ(messageText(2, {28, QStringLiteral("Datenträger voll"), true}),
+    EXPECT_EQ(messageIcon(Message::SystemError), IconStop);
+    EXPECT_EQ(messageText(Message::DataNotSaved, {28, QStringLiteral("Datenträger voll"), true}),
               QStringLiteral("ACHTUNG: Sehr wichtig!|Ich konnte die letzten|Daten nicht speichern!|Datenträger voll"));
 }
 
 TEST(Messages, MissingImportExportProgramHasItsOwnMessage)
 {
-    EXPECT_TRUE(messageText(50).contains(QStringLiteral("ZEKEXIM.EXE")));
-    EXPECT_EQ(messageIcon(50), IconStop);
-    EXPECT_TRUE(messageText(14).isEmpty());
+    EXPECT_TRUE(messageText(Message::ZekeximMissing).contains(QStringLiteral("ZEKEXIM.EXE")));
+    EXPECT_EQ(messageIcon(Message::ZekeximMissing), IconStop);
+    EXPECT_TRUE(messageText(static_cast<Message>(14)).isEmpty());
 }
 
 TEST(Messages, ShowMessageUsesButtonSetsAndDefaultButtonOne)
 {
     const struct {
-        int set;
+        ButtonSet set;
         const char* captions;
         int answer;
-    } sets[] = {{0, " &Abbruch ", 1}, {1, " &OK ", 1}, {2, " &Ja | &Nein ", 2}, {3, " &Ja | &Nein | &Abbruch ", 3}};
+    } sets[] = {{ButtonSet::Cancel, " &Abbruch ", 1},
+                {ButtonSet::Ok, " &OK ", 1},
+                {ButtonSet::YesNo, " &Ja | &Nein ", AnswerNo},
+                {ButtonSet::YesNoCancel, " &Ja | &Nein | &Abbruch ", AnswerCancel}};
     for (const auto& s : sets) {
         ScriptedAlerts alerts;
         alerts.pushAnswer(s.answer);
-        EXPECT_EQ(showMessage(alerts, s.set, 5), s.answer);
+        EXPECT_EQ(showMessage(alerts, s.set, Message::ConfirmDeleteDatabase), s.answer);
         ASSERT_EQ(alerts.shown().size(), 1);
         EXPECT_EQ(alerts.shown()[0].buttons, QString::fromUtf8(s.captions));
         EXPECT_EQ(alerts.shown()[0].defaultButton, 1);
         EXPECT_EQ(alerts.shown()[0].icon, IconStop);
-        EXPECT_EQ(alerts.shown()[0].text, messageText(5));
+        EXPECT_EQ(alerts.shown()[0].text, messageText(Message::ConfirmDeleteDatabase));
     }
 }
 
@@ -114,7 +119,7 @@ TEST(Messages, ButtonSetOutsideRangeShowsNothing)
     for (int set : {-1, 4, 7}) {
         ScriptedAlerts alerts;
         alerts.pushAnswer(1);
-        EXPECT_EQ(showMessage(alerts, set, 1), 0);
+        EXPECT_EQ(showMessage(alerts, static_cast<ButtonSet>(set), Message::ConfirmQuit), AnswerNone);
         EXPECT_FALSE(alerts.anyShown());
     }
 }

@@ -306,7 +306,7 @@ TEST_F(ExpandTest, OversizedFormIsCutWithMessage6)
     ASSERT_EQ(passes.size(), 1);
     EXPECT_EQ(passes[0].size(), 32000);
     ASSERT_EQ(alerts.shown().size(), 1);
-    EXPECT_EQ(alerts.shown()[0].text, messageText(6));
+    EXPECT_EQ(alerts.shown()[0].text, messageText(Message::TextTooLarge));
 }
 
 TEST_F(ExpandTest, UnclosedBraceShowsMessage15AndKeepsTheRest)
@@ -315,7 +315,7 @@ TEST_F(ExpandTest, UnclosedBraceShowsMessage15AndKeepsTheRest)
     const auto passes = expand("{KUNDEN.NAME} {KUNDEN.ORT");
     EXPECT_EQ(passes.value(0), "Meier {KUNDEN.ORT");
     ASSERT_EQ(alerts.shown().size(), 1);
-    EXPECT_EQ(alerts.shown()[0].text, messageText(15));
+    EXPECT_EQ(alerts.shown()[0].text, messageText(Message::SerialLetterError));
 }
 
 TEST_F(ExpandTest, FileModesWriteTheTextBeforeTheListOnce)

@@ -62,7 +62,7 @@ int runDesktop(int argc, char** argv, CommandRegistration registerCommands)
         try {
             shutdown(context);
         } catch (const FileError& error) {
-            showMessage(alerts, 0, 0, {error.code(), error.description(), false});
+            showMessage(alerts, ButtonSet::Cancel, Message::SystemError, {error.code(), error.description(), false});
         } catch (...) {
         }
         window.closeCommandWindows();

@@ -202,7 +202,7 @@ void MainWindow::pressToolButton(int controlId)
 
 bool MainWindow::confirmExit()
 {
-    if (m_context.alerts && showMessage(*m_context.alerts, 2, 1) == 1)
+    if (m_context.alerts && showMessage(*m_context.alerts, ButtonSet::YesNo, Message::ConfirmQuit) == AnswerYes)
         m_context.state.exitRequested = true;
     return m_context.state.exitRequested;
 }

@@ -8,7 +8,7 @@ namespace kardeno {
 void askToEndProgram(CommandServices& services)
 {
     AppContext& context = services.context();
-    if (context.alerts && showMessage(*context.alerts, 2, 1) == 1)
+    if (context.alerts && showMessage(*context.alerts, ButtonSet::YesNo, Message::ConfirmQuit) == AnswerYes)
         context.state.exitRequested = true;
 }
 

@@ -29,7 +29,7 @@ struct BusyCursor {
 void renumberDatabaseCommand(CommandServices& services)
 {
     AppContext& context = services.context();
-    if (showMessage(*context.alerts, 2, 11) != 1)
+    if (showMessage(*context.alerts, ButtonSet::YesNo, Message::ConfirmRenumber) != AnswerYes)
         return;
     BusyCursor busy;
     renumberDatabase(context.state.databasePath, context.settings.firstCustomerNumber, services.workProgress(),
@@ -47,7 +47,7 @@ void sortDatabaseCommand(CommandServices& services)
 void cleanupDatabaseCommand(CommandServices& services)
 {
     AppContext& context = services.context();
-    if (showMessage(*context.alerts, 2, 12) != 1)
+    if (showMessage(*context.alerts, ButtonSet::YesNo, Message::ConfirmCleanup) != AnswerYes)
         return;
     BusyCursor busy;
     cleanupDatabase(context.state.databasePath, toAnsi(context.clock->dateText()), services.workProgress(),
