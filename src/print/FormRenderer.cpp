@@ -2,10 +2,10 @@
 
 #include "platform/Alerts.h"
 #include "platform/CodePage.h"
+#include "print/BitmapFile.h"
 #include "print/FormText.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 
@@ -202,13 +202,7 @@ void FormRenderer::drawPicture(const QByteArray& command, bool ownPicture)
         if (QFileInfo::exists(beside))
             path = beside;
     }
-    QFile file(path);
-    QImage image;
-    if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        const QByteArray data = file.readAll();
-        if (data.startsWith("BM"))
-            image.loadFromData(data, "BMP");
-    }
+    const QImage image = loadBitmapFile(path);
     if (image.isNull()) {
         if (m_services.beep)
             m_services.beep();

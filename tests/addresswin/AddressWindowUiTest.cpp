@@ -16,9 +16,16 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace kardeno::test {
 namespace {
@@ -182,8 +189,11 @@ TEST_F(AddressWindowUi, EditCommandOpensTheWindowOnTheFreeSlot)
     EXPECT_EQ(context.state.currentRecord, 1);
 }
 
-TEST(PictureWindow, OnlyBitmapsAreLoaded)
+// The picture button shows a bitmap from a plain file only. A FIFO is not even opened: a writer that would hand
+// over a bitmap as soon as somebody opened it never gets the chance, so no window appears.
+TEST(PictureWindow, OnlyBitmapsFromPlainFilesAreShown)
 {
+    application();
     QTemporaryDir dir;
     QImage image(4, 3, QImage::Format_RGB32);
     image.fill(Qt::red);
@@ -195,11 +205,55 @@ TEST(PictureWindow, OnlyBitmapsAreLoaded)
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("BM\x01\x02");
     broken.close();
+    const QString fifo = dir.filePath(QStringLiteral("fifo.bmp"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        QFile picture(bmp);
+        picture.open(QIODevice::ReadOnly);
+        const QByteArray bytes = picture.readAll();
+        while (!stop) {
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) {
+                QThread::msleep(5);
+                continue;
+            }
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            const ssize_t written = ::write(fd, bytes.constData(), size_t(bytes.size()));
+            Q_UNUSED(written);
+            ::close(fd);
+        }
+    });
 
-    EXPECT_EQ(loadBitmapPicture(bmp).size(), QSize(4, 3));
-    EXPECT_TRUE(loadBitmapPicture(png).isNull());
-    EXPECT_TRUE(loadBitmapPicture(broken.fileName()).isNull());
-    EXPECT_TRUE(loadBitmapPicture(dir.filePath(QStringLiteral("fehlt.bmp"))).isNull());
+    DesktopAddressServices services(nullptr);
+    QStringList shown;
+    const auto closeWindowSoon = [&shown] {
+        QTimer::singleShot(50, [&shown] {
+            if (QWidget* window = QApplication::activeModalWidget()) {
+                shown << window->objectName();
+                window->close();
+            }
+        });
+    };
+    const struct {
+        QString path;
+        bool shown;
+    } cases[] = {
+        {bmp, true},
+        {png, false},
+        {broken.fileName(), false},
+        {dir.filePath(QStringLiteral("fehlt.bmp")), false},
+        {fifo, false},
+    };
+    for (const auto& c : cases) {
+        shown.clear();
+        closeWindowSoon();
+        EXPECT_EQ(services.showPicture(c.path), c.shown) << c.path.toStdString();
+        QTest::qWait(80);
+        EXPECT_EQ(shown, c.shown ? QStringList{QStringLiteral("pictureWindow")} : QStringList()) << c.path.toStdString();
+    }
+    stop = true;
+    writer.join();
 }
 
 TEST(PictureWindow, SizeIsTheBitmapsWithinScreenAndAtLeastFifty)

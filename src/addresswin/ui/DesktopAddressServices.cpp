@@ -4,6 +4,7 @@
 #include "addresswin/ui/PictureWindow.h"
 #include "platform/Beep.h"
 #include "platform/SoundPlayer.h"
+#include "print/BitmapFile.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -66,7 +67,7 @@ void DesktopAddressServices::playSound(const QString& path)
 
 bool DesktopAddressServices::showPicture(const QString& path)
 {
-    const QImage picture = loadBitmapPicture(path);
+    const QImage picture = loadBitmapFile(path);
     if (picture.isNull())
         return false;
     PictureWindow window(picture, m_parent);

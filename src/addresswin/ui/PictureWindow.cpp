@@ -1,6 +1,5 @@
 #include "addresswin/ui/PictureWindow.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -8,20 +7,6 @@
 #include <algorithm>
 
 namespace kardeno {
-
-QImage loadBitmapPicture(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray data = file.readAll();
-    if (!data.startsWith("BM"))
-        return {};
-    QImage image;
-    if (!image.loadFromData(data, "BMP"))
-        return {};
-    return image;
-}
 
 QSize pictureWindowSize(const QSize& bitmap, const QSize& screen)
 {

@@ -5,10 +5,6 @@
 
 namespace kardeno {
 
-// Reads a picture file as a device-independent bitmap: only a file that starts with "BM" is accepted.
-// A null image means the picture cannot be loaded.
-QImage loadBitmapPicture(const QString& path);
-
 // The size of the picture window: the bitmap's size, each side limited to the screen and to at least 50 pixels.
 QSize pictureWindowSize(const QSize& bitmap, const QSize& screen);
 
