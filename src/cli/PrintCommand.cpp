@@ -5,9 +5,7 @@
 #include "db/SearchScan.h"
 #include "platform/CodePage.h"
 #include "platform/Environment.h"
-#include "print/AddressSource.h"
-#include "print/FormPrinter.h"
-#include "print/PrintJob.h"
+#include "print/FormJob.h"
 #include "print/PrinterSlots.h"
 
 #include <QDir>
@@ -145,39 +143,29 @@ int runPrintCommand(BatchContext& batch)
         }
     }
 
-    DatabaseAddressSource source(database);
     const QString tempDir = privateTempDir(state);
-    const FormEnvironment environment =
-        formEnvironment(batch.app, source, nullptr, QDir(tempDir).filePath(QStringLiteral("DruckLst.TMP")));
+    FormJobRequest request;
+    request.formPath = formPath;
+    request.copies = copies;
+    request.selection = PrintSelection::ofRecords(std::move(indices));
     if (listFile) {
-        QFile::remove(environment.listFilePath);
-        if (!QFile::copy(*listFile, environment.listFilePath)) {
+        // The form's list command reads the print list file of the temporary directory.
+        const QString printList = QDir(tempDir).filePath(QStringLiteral("DruckLst.TMP"));
+        QFile::remove(printList);
+        if (!QFile::copy(*listFile, printList)) {
             batch.message(QStringLiteral("Die Listendatei kann nicht nach DruckLst.TMP kopiert werden."));
             return ExitError;
         }
+        request.documentName = DocumentName::AddressList;
+        request.selection = PrintSelection::ofListFile(printList);
     }
-
-    const QString documentName = listFile ? QStringLiteral("ZEK-BELVINA -- Liste") : QStringLiteral("ZEK-Kardeno");
-    PrintJob job(destination, documentName, &catalog, nullptr, tempDir);
-    if (!job.start()) {
-        batch.message(job.errorText());
-        return ExitError;
-    }
-    FormPrinter formPrinter(job.device(), job.state(), environment, renderServices(environment));
-    formPrinter.useSettings(batch.app.settings);
-    if (listFile) {
-        formPrinter.printFormCopies(formPath, -1, copies);
-    } else {
-        for (const std::int32_t index : indices) {
-            formPrinter.printFormCopies(formPath, index, copies);
-            if (job.state().printAbort)
-                break;
-        }
-    }
-    const qint32 pages = job.state().printedPages - 1;
-    switch (job.end(listFile.has_value())) {
+    FormJobTarget target;
+    target.destination = destination;
+    target.catalog = &catalog;
+    const FormJobResult result = printFormJob(database, request, target);
+    switch (result.outcome) {
     case PrintJob::Outcome::Printed:
-        batch.out.write(QStringLiteral("%1 Seite(n) gedruckt.\n").arg(pages).toUtf8());
+        batch.out.write(QStringLiteral("%1 Seite(n) gedruckt.\n").arg(result.pages).toUtf8());
         return ExitOk;
     case PrintJob::Outcome::Empty:
         batch.message(QStringLiteral("Es wurde nichts gedruckt."));
@@ -186,7 +174,7 @@ int runPrintCommand(BatchContext& batch)
         batch.message(QStringLiteral("Der Druck wurde abgebrochen."));
         return ExitError;
     case PrintJob::Outcome::Failed:
-        batch.message(job.errorText());
+        batch.message(result.errorText);
         return ExitError;
     }
     return ExitError;

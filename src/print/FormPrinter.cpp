@@ -29,6 +29,18 @@ RenderServices renderServices(const FormEnvironment& environment)
     services.beep = environment.beep;
     return services;
 }
+PrintCell deviceCell(const LabelCell& cell, int dpiX, int dpiY)
+{
+    PrintCell device;
+    device.left = cell.rect.left.toDots(dpiX);
+    device.top = cell.rect.top.toDots(dpiY);
+    device.right = cell.rect.right.toDots(dpiX);
+    device.bottom = cell.rect.bottom.toDots(dpiY);
+    device.offsetX = device.left;
+    device.offsetY = device.top;
+    return device;
+}
+
 namespace {
 
 class RendererSink : public FormPassSink {

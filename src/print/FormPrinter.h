@@ -2,6 +2,7 @@
 
 #include "print/FormExpander.h"
 #include "print/FormRenderer.h"
+#include "print/LabelSheet.h"
 
 #include <QString>
 
@@ -15,6 +16,10 @@ struct AppSettings;
 FormEnvironment formEnvironment(const AppContext& context, AddressSource& addresses, PrintMonitor* monitor,
                                 const QString& listFilePath);
 RenderServices renderServices(const FormEnvironment& environment);
+
+// A label cell on a device: its bounds at the device's resolution, not truncated, and its top left corner as the
+// origin of every position.
+PrintCell deviceCell(const LabelCell& cell, int dpiX, int dpiY);
 
 // Prints forms for addresses on a device inside a running job: expansion pass by pass into the renderer.
 class FormPrinter {

@@ -60,14 +60,12 @@ protected:
 
     PrintJob::Outcome print(const QString& listPath, const QString& pdf)
     {
-        AddressListPrintout printout;
-        printout.destination.kind = PrintDestination::Kind::PdfFile;
-        printout.destination.pdfPath = pdf;
-        printout.destination.resolution = 300;
-        printout.listFilePath = listPath;
+        FormJobTarget target;
+        target.destination.kind = PrintDestination::Kind::PdfFile;
+        target.destination.pdfPath = pdf;
+        target.destination.resolution = 300;
         AddressDatabase db(context);
-        QString error;
-        return printAddressList(db, printout, &error);
+        return printAddressList(db, listPath, 1, target).outcome;
     }
 
     static QString pdfText(const QString& pdf)

@@ -19,20 +19,20 @@ void DesktopAddressListPrinter::printAddressList(AddressDatabase& db, const QStr
     QtPrintDialogs dialogs(parent);
     PrinterSlots printerSlots(context.settings, catalog, dialogs);
     constexpr int StandardPrinter = 1;
-    AddressListPrintout printout;
+    int copies = 1;
     const std::optional<PrintDestination> destination =
-        printerSlots.choosePrinterDC(StandardPrinter, PrintDialogs::PrintFlags, printout.copies);
+        printerSlots.choosePrinterDC(StandardPrinter, PrintDialogs::PrintFlags, copies);
     if (!destination)
         return;
-    printout.destination = *destination;
-    printout.listFilePath = printListPath;
-    printout.catalog = &catalog;
     ProgressWindow progress(parent);
-    printout.progress = &progress;
+    FormJobTarget target;
+    target.destination = *destination;
+    target.catalog = &catalog;
+    target.progress = &progress;
 
-    QString errorText;
-    if (kardeno::printAddressList(db, printout, &errorText) == PrintJob::Outcome::Failed && context.alerts)
-        context.alerts->alertBox(IconStop, errorText, 1, QStringLiteral(" &OK "));
+    const FormJobResult result = kardeno::printAddressList(db, printListPath, copies, target);
+    if (result.outcome == PrintJob::Outcome::Failed && context.alerts)
+        context.alerts->alertBox(IconStop, result.errorText, 1, QStringLiteral(" &OK "));
 }
 
 } // namespace kardeno

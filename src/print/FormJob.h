@@ -1,0 +1,61 @@
+#pragma once
+
+#include "print/LabelSheet.h"
+#include "print/PrintJob.h"
+#include "print/PrintSelection.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace kardeno {
+
+class AddressDatabase;
+class PrintDevice;
+
+// The document names of the print jobs, as the spooler lists them.
+namespace DocumentName {
+inline const QString Addresses = QStringLiteral("ZEK-Kardeno");            // letters, labels, forms of one address
+inline const QString AddressList = QStringLiteral("ZEK-BELVINA -- Liste"); // the address list
+inline const QString EditorText = QStringLiteral("ZEK-Kardeno Text");      // the text of the editor
+} // namespace DocumentName
+
+// What one print job prints: a form for the addresses of a selection, each copies times.
+struct FormJobRequest {
+    QString documentName = DocumentName::Addresses;
+    QString formPath;
+    PrintSelection selection;
+    int copies = 1; // 0 or less prints nothing
+};
+
+// Told about each address before its form is printed, so that a window can show it.
+class FormJobObserver {
+public:
+    virtual ~FormJobObserver() = default;
+    virtual void printingAddress(std::int32_t index) = 0;
+};
+
+struct FormJobResult {
+    PrintJob::Outcome outcome = PrintJob::Outcome::Failed;
+    qint32 pages = 0;  // pages sent
+    QString errorText; // set when the outcome is Failed
+};
+
+// The pages of a request on a device whose job has started: every address of the selection in turn, until the
+// selection is exhausted or the user aborts. The device may be a printer's spool, a PDF file or a picture.
+void printFormPages(AddressDatabase& db, PrintDevice& device, PrintJobState& state, PrintMonitor* monitor,
+                    const FormJobRequest& request, FormJobObserver* observer = nullptr);
+
+// Where a job goes and what watches it.
+struct FormJobTarget {
+    PrintDestination destination;
+    PrinterCatalog* catalog = nullptr;       // where a printer destination goes
+    PrintProgressWindow* progress = nullptr; // none in batch mode and tests
+    FormJobObserver* observer = nullptr;
+};
+
+// One whole print job: starts it on the destination, prints the request and ends it. The document reaches the
+// destination only when the user did not abort (for a list file: and the last page was sent).
+FormJobResult printFormJob(AddressDatabase& db, const FormJobRequest& request, const FormJobTarget& target);
+
+} // namespace kardeno

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "db/AddressRecord.h"
+#include "db/QueryByExample.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace kardeno {
+
+class AddressDatabase;
+
+// The print range of the address window: which addresses, counted from which one.
+enum class PrintRange {
+    Only,       // "NUR": the displayed address only
+    SearchAll,  // "": every address that matches the search values, from the first on
+    SearchFrom, // "VON": every matching address from the displayed one on
+    From,       // "AB": every address from the displayed one on
+    All,        // "ALLE": every address
+};
+// The range of a keyword of the print range dialog; nothing for an unknown keyword.
+std::optional<PrintRange> printRangeFromKeyword(const QString& keyword);
+
+// The addresses one print job covers.
+struct PrintSelection {
+    enum class Kind {
+        Records,  // the given record indexes, in the given order
+        Range,    // a print range over the database
+        ListFile, // the form is expanded once, its list command reads the record indexes of a list file
+    };
+    Kind kind = Kind::Records;
+    std::vector<std::int32_t> records;
+    PrintRange range = PrintRange::Only;
+    std::int32_t displayedIndex = 0;
+    AddressRecord searchValues; // the address window's contents when the range was chosen
+    QString listFilePath;
+
+    static PrintSelection ofRecords(std::vector<std::int32_t> indexes);
+    static PrintSelection ofRange(PrintRange range, std::int32_t displayedIndex, const AddressRecord& searchValues);
+    static PrintSelection ofListFile(const QString& path);
+};
+
+// Walks a selection: each call of next() gives the record index the form is expanded for next, or nothing when
+// the selection is exhausted. A range passes over free slots; a list file gives -1 once (the form finds its
+// addresses itself). restart() begins the same selection again (the next pass of a label run).
+class SelectionCursor {
+public:
+    SelectionCursor(AddressDatabase& db, const PrintSelection& selection);
+
+    std::optional<std::int32_t> next();
+    void restart();
+
+private:
+    bool searches() const;
+    std::int32_t firstIndex() const;
+
+    AddressDatabase& m_db;
+    PrintSelection m_selection;
+    QueryByExample m_query;
+    std::int32_t m_count;
+    std::int32_t m_index = 0;
+    std::size_t m_position = 0;
+    bool m_exhausted = false;
+    AddressRecord m_peeked;
+};
+
+} // namespace kardeno
