@@ -63,10 +63,20 @@ bool CommandRunner::runCommand(int menuIndex)
 
 void CommandRunner::alarmTick()
 {
-    if (m_running || !m_table.alarmTick())
+    runBetweenCommands(m_table.alarmTick());
+}
+
+void CommandRunner::startupCheck()
+{
+    runBetweenCommands(m_table.startupCheck());
+}
+
+void CommandRunner::runBetweenCommands(const CommandHandler& handler)
+{
+    if (m_running || !handler)
         return;
     m_running = true;
-    const bool failed = runTrapped(m_table.alarmTick());
+    const bool failed = runTrapped(handler);
     m_running = false;
     if (failed && m_services.context().alerts) {
         defaultBeep();

@@ -29,6 +29,8 @@ public:
     // The alarm tick of the main loop: runs the table's alarm handler unless a command runs; a failure is
     // reported with message 0.
     void alarmTick();
+    // The start-up appointment check of the table, run and reported the same way.
+    void startupCheck();
 
     bool isRunning() const { return m_running; }
     const MessageDetail& lastFailure() const { return m_lastFailure; }
@@ -36,6 +38,7 @@ public:
 private:
     void enableMenu();
     bool runTrapped(const CommandHandler& handler); // true when it failed; the failure is in m_lastFailure
+    void runBetweenCommands(const CommandHandler& handler);
 
     const CommandTable& m_table;
     CommandServices& m_services;

@@ -21,6 +21,8 @@ public:
     virtual ProgressSink& workProgress() = 0;
     // Shows a changed database at once: the title and the menu rules (e.g. after opening a database).
     virtual void refreshMainWindow() = 0;
+    // Starts (anew) or stops the 30-second alarm timer of the main loop.
+    virtual void setAlarmTimerRunning(bool running) = 0;
 };
 
 // A command's handler. File, memory and system failures may be thrown (FileError, std::bad_alloc, ...): the
@@ -37,15 +39,19 @@ public:
     bool has(int menuIndex) const { return find(menuIndex) != nullptr; }
     QList<int> registered() const;
 
-    // The appointment alarm: run by the main window every AlarmIntervalMs while no command runs (timer messages
-    // reach it only through the main loop). Failures are reported like a command's.
+    // The appointment alarm: run by the main window every AlarmIntervalMs while its timer runs and no command runs
+    // (timer messages reach it only through the main loop). Failures are reported like a command's.
     static constexpr int AlarmIntervalMs = 30000;
     void setAlarmTick(CommandHandler handler) { m_alarmTick = std::move(handler); }
     const CommandHandler& alarmTick() const { return m_alarmTick; }
+    // The start-up appointment check: run once by start-up, before the main loop, like the alarm tick.
+    void setStartupCheck(CommandHandler handler) { m_startupCheck = std::move(handler); }
+    const CommandHandler& startupCheck() const { return m_startupCheck; }
 
 private:
     std::map<int, CommandHandler> m_handlers;
     CommandHandler m_alarmTick;
+    CommandHandler m_startupCheck;
 };
 
 // CommandServices without a display: for tests and batch runs of commands.
@@ -56,7 +62,9 @@ public:
     QWidget* mainWindow() override { return nullptr; }
     ProgressSink& workProgress() override { return m_progress; }
     void refreshMainWindow() override { ++refreshCount; }
+    void setAlarmTimerRunning(bool running) override { alarmTimerRunning = running; }
     int refreshCount = 0;
+    bool alarmTimerRunning = false;
 
 private:
     AppContext& m_context;

@@ -39,6 +39,7 @@
     X("renumber", runRenumberCommand, "kardeno renumber [--db DATEI]")                                               \
     X("cleanup", runCleanupCommand, "kardeno cleanup [--db DATEI]")                                                  \
     X("stats", runStatsCommand, "kardeno stats [--db DATEI]")                                                        \
+    X("termine", runAppointmentsCommand, "kardeno termine [--program-dir VERZ] [--due] [--format tsv|csv|json]")     \
     X("help", runHelpCommand, "kardeno help")
 
 namespace kardeno {

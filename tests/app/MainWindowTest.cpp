@@ -259,6 +259,8 @@ TEST_F(MainWindowTest, AboutCommandIsRegistered)
 TEST_F(MainWindowTest, AlarmTimerOfTheMainLoop)
 {
     ASSERT_NE(window->alarmTimer(), nullptr);
+    EXPECT_FALSE(window->alarmTimer()->isActive()); // until the alarm asks for it
+    window->setAlarmTimerRunning(true);
     EXPECT_TRUE(window->alarmTimer()->isActive());
     EXPECT_EQ(window->alarmTimer()->interval(), 30000);
     int ticks = 0;
@@ -269,4 +271,11 @@ TEST_F(MainWindowTest, AlarmTimerOfTheMainLoop)
     window->alarmTimerElapsed();
     EXPECT_EQ(ticks, 1);
     EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("[Neu.ADR]")));
+    window->setAlarmTimerRunning(false);
+    EXPECT_FALSE(window->alarmTimer()->isActive());
+
+    int checks = 0;
+    commands.setStartupCheck([&](CommandServices&) { ++checks; });
+    window->runStartupCheck();
+    EXPECT_EQ(checks, 1);
 }

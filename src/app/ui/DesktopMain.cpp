@@ -53,9 +53,9 @@ int runDesktop(int argc, char** argv, CommandRegistration registerCommands)
     context.state.titledDatabase.clear();
     window.refreshTitle();
 
+    // The appointment alarm: its list, its timer, and at once the appointments that fell due meanwhile.
     context.state.startupCheck = true;
-    // APPOINTMENT CHECK: the start-up appointment check runs here. (The 30-second alarm is registered with
-    // CommandTable::setAlarmTick; the main window runs it only between commands.)
+    window.runStartupCheck();
     context.state.startupCheck = false;
 
     QObject::connect(&window, &MainWindow::exitRequested, &app, [&] {

@@ -71,13 +71,26 @@ MainWindow::MainWindow(AppContext& context, const CommandTable& commands)
     m_alarmTimer->setObjectName(QStringLiteral("alarmTimer"));
     m_alarmTimer->setInterval(CommandTable::AlarmIntervalMs);
     connect(m_alarmTimer, &QTimer::timeout, this, &MainWindow::alarmTimerElapsed);
-    m_alarmTimer->start();
 }
 
 void MainWindow::alarmTimerElapsed()
 {
     m_runner.alarmTick();
     afterEvent();
+}
+
+void MainWindow::runStartupCheck()
+{
+    m_runner.startupCheck();
+    afterEvent();
+}
+
+void MainWindow::setAlarmTimerRunning(bool running)
+{
+    if (running)
+        m_alarmTimer->start();
+    else
+        m_alarmTimer->stop();
 }
 
 MainWindow::~MainWindow()

@@ -29,6 +29,7 @@ public:
     QWidget* mainWindow() override { return this; }
     ProgressSink& workProgress() override;
     void refreshMainWindow() override;
+    void setAlarmTimerRunning(bool running) override;
 
     // CommandWindowHooks
     void repaintMainWindow() override;
@@ -52,6 +53,8 @@ public:
 
     // Timer 1 of the main loop: runs the appointment alarm unless a command runs.
     void alarmTimerElapsed();
+    // The start-up appointment check, before the main loop.
+    void runStartupCheck();
     QTimer* alarmTimer() const { return m_alarmTimer; }
 
 signals:

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace kardeno {
+
+struct AppSettings;
+struct AppointmentRecord;
+class Clock;
+
+// The settings texts of the appointment manager: the alarm switch ("1" on, "0" off; any number other than 0
+// means on, an empty text is 0) and a text the manager always writes as "0" and nobody reads.
+constexpr int AlarmSettingIndex = 46;
+constexpr int AlarmSpareSettingIndex = 47;
+
+bool alarmSettingOn(const AppSettings& settings);
+
+// The number a text holds from a character position on (counted from 1): leading blanks skipped, an optional
+// sign, digits with an optional decimal point. 0 when no number stands there.
+double leadingNumber(const QByteArray& text, int position = 1);
+
+// The integer parts of the numbers at characters 1, 4 and 7 of a date text ("dd.mm.yyyy" gives day, month, year;
+// "5.6.95" gives 5, 0, 0).
+struct DateNumbers {
+    double day = 0;
+    double month = 0;
+    double year = 0;
+};
+DateNumbers dateNumbers(const QByteArray& dateText);
+bool isEarlierDate(const DateNumbers& date, const DateNumbers& than); // by year, then month, then day
+
+// A time text as a number: every ":" removed, the rest read as a decimal number ("14:30:00" 143000, "14:30" 1430).
+double timeNumber(const QByteArray& timeText);
+
+// Is the appointment due at the given system date and time texts (dd.mm.yyyy, hh:mm:ss)? Due when its date lies
+// before today, or when its Datum (blanks around it removed) is today's date text and the time has reached its
+// Zeit. Whether it is an appointment at all and whether it was acknowledged is the caller's to check.
+bool isDue(const AppointmentRecord& record, const QByteArray& todayText, const QByteArray& nowText);
+
+// The system date and time texts of one moment of the clock.
+struct AlarmMoment {
+    QByteArray today; // dd.mm.yyyy
+    QByteArray now;   // hh:mm:ss
+};
+AlarmMoment alarmMoment(const Clock& clock);
+
+} // namespace kardeno

@@ -1,0 +1,126 @@
+#include "appointments/AppointmentDialogController.h"
+
+#include "appointments/AppointmentStore.h"
+#include "platform/CodePage.h"
+#include "platform/Help.h"
+#include "platform/Text.h"
+#include "settings/AppContext.h"
+
+namespace kardeno {
+namespace {
+
+constexpr AppointmentRecord::Field EditFields[] = {AppointmentRecord::Datum, AppointmentRecord::Zeit,
+                                                   AppointmentRecord::MitWem, AppointmentRecord::Info};
+
+// The file keeps line breaks as CR LF; the edits work with LF.
+QString editText(const QByteArray& field)
+{
+    QString text = fromAnsi(field.trimmed());
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text;
+}
+
+QByteArray fieldText(const QString& edit)
+{
+    QString text = edit.trimmed();
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return toAnsi(text);
+}
+
+QString field(const AddressRecord& address, AddressRecord::Field f)
+{
+    return fromAnsi(rTrim(address.field(f)));
+}
+
+} // namespace
+
+AppointmentDialogController::AppointmentDialogController(AppContext& context, AppointmentStore& store,
+                                                         std::int32_t index, bool alarmMode)
+    : m_context(context), m_store(store), m_index(index), m_alarmMode(alarmMode)
+{
+    if (m_index == -1) {
+        m_index = m_store.findFreeAppointment();
+        m_texts[DatumEdit] = m_context.clock->dateText();
+        m_texts[ZeitEdit] = m_context.clock->timeText();
+        return;
+    }
+    m_store.readAppointment(m_index);
+    for (int e = 0; e < EditCount; ++e)
+        m_texts[std::size_t(e)] = editText(m_store.appointment.field(EditFields[e]));
+}
+
+void AppointmentDialogController::close()
+{
+    m_closed = true;
+    closeHelp();
+}
+
+void AppointmentDialogController::okPressed()
+{
+    AppointmentRecord& record = m_store.appointment;
+    m_store.clearAppointment();
+    if (m_alarmMode) {
+        m_store.writeAppointment(m_index); // done: the slot is free again
+        close();
+        return;
+    }
+    record.setStatus(AppointmentRecord::StatusAppointment);
+    for (int e = 0; e < EditCount; ++e)
+        record.setField(EditFields[e], fieldText(m_texts[std::size_t(e)]));
+    if (record.field(AppointmentRecord::MitWem).isEmpty() && record.field(AppointmentRecord::Info).isEmpty()) {
+        if (m_context.alerts)
+            showMessage(*m_context.alerts, ButtonSet::Cancel, Message::AppointmentEmpty);
+        return;
+    }
+    m_store.writeAppointment(m_index);
+    close();
+}
+
+void AppointmentDialogController::cancelPressed()
+{
+    if (m_alarmMode) {
+        // The edits are dropped; only the acknowledged bit changes.
+        m_store.readAppointment(m_index);
+        m_store.appointment.setFlags(std::int16_t(m_store.appointment.flags() | AppointmentRecord::AcknowledgedBit));
+        m_store.writeAppointment(m_index);
+    }
+    close();
+}
+
+void AppointmentDialogController::helpPressed()
+{
+    showHelpTopic(QStringLiteral("Terminfenster"));
+}
+
+void AppointmentDialogController::chooseAddressPressed(AppointmentAddressChooser& chooser)
+{
+    if (m_alarmMode)
+        return;
+    if (const std::optional<AddressRecord> address = chooser.chooseAddress())
+        addressChosen(*address);
+}
+
+void AppointmentDialogController::addressChosen(const AddressRecord& address)
+{
+    QString info = m_texts[InfoEdit].trimmed();
+    if (!info.isEmpty())
+        info += QLatin1Char('\t');
+    QString whom;
+    const QString space(QLatin1Char(' '));
+    if (!address.field(AddressRecord::Firma).trimmed().isEmpty()) {
+        whom = field(address, AddressRecord::Firma) + space + field(address, AddressRecord::Plz) + space +
+               field(address, AddressRecord::Ort);
+        info += QStringLiteral("Mit ") + field(address, AddressRecord::Vorname) + space +
+                field(address, AddressRecord::Name);
+    } else {
+        whom = field(address, AddressRecord::Anrede) + space + field(address, AddressRecord::Vorname) + space +
+               field(address, AddressRecord::Name);
+        info += field(address, AddressRecord::Strasse) + QStringLiteral("  ") + field(address, AddressRecord::Plz) +
+                space + field(address, AddressRecord::Ort);
+    }
+    m_texts[MitWemEdit] = whom.trimmed();
+    m_texts[InfoEdit] = info.trimmed();
+}
+
+} // namespace kardeno

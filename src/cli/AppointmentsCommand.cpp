@@ -1,0 +1,174 @@
+#include "appointments/AlarmRule.h"
+#include "appointments/AppointmentAlarm.h"
+#include "appointments/AppointmentRecord.h"
+#include "cli/AddressRows.h"
+#include "cli/BatchContext.h"
+#include "platform/CodePage.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace kardeno {
+namespace {
+
+const QStringList& appointmentColumnNames()
+{
+    static const QStringList names{QStringLiteral("index"),  QStringLiteral("Datum"), QStringLiteral("Zeit"),
+                                   QStringLiteral("MitWem"), QStringLiteral("Info"),  QStringLiteral("Quittiert")};
+    return names;
+}
+
+// A field as it stands in a row: up to its first zero byte, tabs and line breaks (CR LF counts as one) as blanks,
+// trailing blanks removed.
+QString rowValue(const AppointmentRecord& record, AppointmentRecord::Field field)
+{
+    QString text = fromAnsi(record.field(field));
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    for (QChar& c : text) {
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+    }
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == QLatin1Char(' '))
+        --end;
+    text.truncate(end);
+    return text;
+}
+
+QString csvValue(const QString& value)
+{
+    if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"')))
+        return value;
+    QString quoted = value;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString jsonString(const QString& value)
+{
+    QString out = QStringLiteral("\"");
+    for (const QChar c : value) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\') + c;
+        else if (c.unicode() < 0x20)
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out + QLatin1Char('"');
+}
+
+class AppointmentRowWriter {
+public:
+    AppointmentRowWriter(QIODevice& out, RowFormat format) : m_out(out), m_format(format) {}
+
+    void begin()
+    {
+        if (m_format == RowFormat::Json)
+            m_text += QLatin1Char('[');
+        else
+            endLine(appointmentColumnNames().join(separator()));
+    }
+
+    void row(std::int32_t index, const AppointmentRecord& record)
+    {
+        const QString acknowledged = record.isAcknowledged() ? QStringLiteral("1") : QStringLiteral("0");
+        const QString values[] = {rowValue(record, AppointmentRecord::Datum), rowValue(record, AppointmentRecord::Zeit),
+                                  rowValue(record, AppointmentRecord::MitWem),
+                                  rowValue(record, AppointmentRecord::Info)};
+        const QStringList& names = appointmentColumnNames();
+        if (m_format == RowFormat::Json) {
+            m_text += m_firstRow ? QStringLiteral("\n{") : QStringLiteral(",\n{");
+            m_text += QStringLiteral("\"index\":%1").arg(index);
+            for (int i = 0; i < 4; ++i)
+                m_text += QStringLiteral(",\"%1\":%2").arg(names[i + 1], jsonString(values[i]));
+            m_text += QStringLiteral(",\"Quittiert\":%1}").arg(acknowledged);
+        } else {
+            QStringList line{QString::number(index)};
+            for (const QString& value : values)
+                line << (m_format == RowFormat::Csv ? csvValue(value) : value);
+            line << acknowledged;
+            endLine(line.join(separator()));
+        }
+        m_firstRow = false;
+    }
+
+    void end()
+    {
+        if (m_format == RowFormat::Json)
+            m_text += m_firstRow ? QStringLiteral("]\n") : QStringLiteral("\n]\n");
+        m_out.write(m_text.toUtf8());
+        m_text.clear();
+    }
+
+private:
+    QChar separator() const { return m_format == RowFormat::Tsv ? QLatin1Char('\t') : QLatin1Char(','); }
+    void endLine(const QString& line) { m_text += line + (m_format == RowFormat::Tsv ? "\n" : "\r\n"); }
+
+    QIODevice& m_out;
+    RowFormat m_format;
+    QString m_text;
+    bool m_firstRow = true;
+};
+
+} // namespace
+
+// kardeno termine: the appointments of the program directory's appointment file in file order; with --due only
+// those the alarm would bring up now. The file is only read.
+int runAppointmentsCommand(BatchContext& batch)
+{
+    const bool dueOnly = batch.arguments.takeFlag(QStringLiteral("--due"));
+    const std::optional<QString> formatName = batch.arguments.takeValue(QStringLiteral("--format"));
+    const QString problem = batch.arguments.usageProblem();
+    if (!problem.isEmpty())
+        return batch.usageError(problem);
+    const std::optional<RowFormat> format = parseRowFormat(formatName.value_or(QStringLiteral("tsv")));
+    if (!format)
+        return batch.usageError(QStringLiteral("Unbekanntes Format: %1 (erlaubt: tsv, csv, json)").arg(*formatName));
+
+    const QString path = batch.app.state.appointmentPath;
+    AppointmentRowWriter writer(batch.out, *format);
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        writer.begin();
+        writer.end();
+        return ExitOk;
+    }
+    QFile file(path);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+        batch.message(QStringLiteral("Die Termindatei %1 kann nicht gelesen werden.").arg(path));
+        return ExitError;
+    }
+    if (file.size() % AppointmentRecord::Size != 0) {
+        batch.message(QStringLiteral("Die Termindatei %1 ist beschädigt: ihre Länge (%2 Bytes) ist kein Vielfaches "
+                                     "von %3 Bytes.")
+                          .arg(path)
+                          .arg(file.size())
+                          .arg(AppointmentRecord::Size));
+        return ExitError;
+    }
+
+    const AlarmMoment moment = alarmMoment(*batch.app.clock);
+    const qint64 count = file.size() / AppointmentRecord::Size;
+    int watched = 0; // appointments the alarm watches: the first ones in file order
+    writer.begin();
+    AppointmentRecord record;
+    for (qint64 i = 0; i < count; ++i) {
+        if (file.read(record.bytes.data(), AppointmentRecord::Size) != AppointmentRecord::Size) {
+            writer.end();
+            batch.message(
+                QStringLiteral("Die Termindatei %1 konnte ab Termin %2 nicht gelesen werden.").arg(path).arg(i));
+            return ExitError;
+        }
+        if (!record.isAppointment())
+            continue;
+        const bool isWatched = watched++ < AppointmentAlarm::WatchedCount;
+        if (dueOnly && !(isWatched && !record.isAcknowledged() && isDue(record, moment.today, moment.now)))
+            continue;
+        writer.row(std::int32_t(i), record);
+    }
+    writer.end();
+    return ExitOk;
+}
+
+} // namespace kardeno

@@ -1,0 +1,147 @@
+#include "AppointmentTestSupport.h"
+
+#include "cli/BatchMain.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace kardeno::test {
+namespace {
+
+struct BatchRun {
+    int status;
+    QByteArray out;
+    QString err;
+};
+
+struct AppointmentsBatch : ::testing::Test {
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("Termine.ADT")); }
+
+    void write(const QByteArray& bytes) const
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    BatchRun run(QStringList options) const
+    {
+        QBuffer out;
+        QBuffer err;
+        out.open(QIODevice::WriteOnly);
+        err.open(QIODevice::WriteOnly);
+        QStringList arguments{QStringLiteral("termine"), QStringLiteral("--program-dir"), dir.path()};
+        arguments += options;
+        const int status = runBatchCommand(arguments, out, err);
+        return {status, out.data(), QString::fromUtf8(err.data())};
+    }
+};
+
+QByteArray day(int offset)
+{
+    return QDate::currentDate().addDays(offset).toString(QStringLiteral("dd.MM.yyyy")).toLatin1();
+}
+
+TEST_F(AppointmentsBatch, ListsTheAppointmentsInFileOrder)
+{
+    QByteArray info(200, 'x');
+    info.replace(0, 17, "Akte\r\nmit\tnehmen ");
+    write(rawAppointment(0, "16.06.1995", "09:00:00",
+                         "M\xFC"
+                         "ller, Hans \"Hansi\"",
+                         "Anruf  ", 1) +
+          rawFree() + rawAppointment(3, "01.01.1995", "10:00:00", "anderer Status") +
+          rawAppointment(0, "12.03.1996 vormittag", "",
+                         "  einger\xFC"
+                         "ckt",
+                         info));
+    const QDateTime modified = QFileInfo(path()).lastModified();
+
+    const BatchRun tsv = run({});
+    ASSERT_EQ(tsv.status, 0) << tsv.err.toStdString();
+    const QString longInfo = QStringLiteral("Akte mit nehmen ") + QString(183, QLatin1Char('x'));
+    EXPECT_EQ(tsv.out.toStdString(), QStringLiteral("index\tDatum\tZeit\tMitWem\tInfo\tQuittiert\n"
+                                                    "0\t16.06.1995\t09:00:00\tMüller, Hans \"Hansi\"\tAnruf\t1\n"
+                                                    "3\t12.03.1996 vormittag\t\t  eingerückt\t%1\t0\n")
+                                         .arg(longInfo)
+                                         .toStdString());
+
+    const BatchRun csv = run({QStringLiteral("--format"), QStringLiteral("csv")});
+    ASSERT_EQ(csv.status, 0);
+    EXPECT_EQ(csv.out.toStdString(), QStringLiteral("index,Datum,Zeit,MitWem,Info,Quittiert\r\n"
+                                                    "0,16.06.1995,09:00:00,\"Müller, Hans \"\"Hansi\"\"\",Anruf,1\r\n"
+                                                    "3,12.03.1996 vormittag,,  eingerückt,%1,0\r\n")
+                                         .arg(longInfo)
+                                         .toStdString());
+
+    const BatchRun json = run({QStringLiteral("--format=json")});
+    ASSERT_EQ(json.status, 0);
+    QJsonParseError error;
+    const QJsonArray rows = QJsonDocument::fromJson(json.out, &error).array();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << json.out.toStdString();
+    ASSERT_EQ(rows.size(), 2);
+    const QJsonObject first = rows[0].toObject();
+    EXPECT_EQ(first.value(QStringLiteral("index")).toInt(), 0);
+    EXPECT_EQ(first.value(QStringLiteral("MitWem")).toString(), QStringLiteral("Müller, Hans \"Hansi\""));
+    EXPECT_EQ(first.value(QStringLiteral("Quittiert")).toInt(), 1);
+    EXPECT_EQ(rows[1].toObject().value(QStringLiteral("Info")).toString(), longInfo);
+    EXPECT_TRUE(json.out.startsWith("[\n{\"index\":0,\"Datum\":\"16.06.1995\",\"Zeit\":\"09:00:00\",\"MitWem\""));
+
+    EXPECT_EQ(QFileInfo(path()).lastModified(), modified); // listing never writes
+}
+
+TEST_F(AppointmentsBatch, DueListsWhatTheAlarmWouldBringUpNow)
+{
+    QByteArray bytes = rawAppointment(0, day(-1), "23:59:59", "gestern") + rawFree() +
+                       rawAppointment(0, day(1), "00:00:00", "morgen") +
+                       rawAppointment(0, day(-3), "10:00:00", "quittiert", "", 1) +
+                       rawAppointment(0, day(0), "00:00:00", "heute fr\xFCh") +
+                       rawAppointment(0, day(0) + " ", "", "heute ohne Zeit") +
+                       rawAppointment(0, "5.6.95", "10:00:00", "kurz getippt") +
+                       rawAppointment(0, day(400), "00:00:00", "naechstes Jahr");
+    for (int i = 0; i < 100; ++i)
+        bytes += rawAppointment(0, day(-2), "10:00:00", "viele");
+    write(bytes);
+    const BatchRun due = run({QStringLiteral("--due")});
+    ASSERT_EQ(due.status, 0) << due.err.toStdString();
+    const QList<QByteArray> lines = due.out.split('\n');
+    // Header, 4 due ones before the many, then the many up to the 101st watched appointment, and the last "\n".
+    ASSERT_EQ(lines.size(), 1 + 4 + (101 - 7) + 1);
+    EXPECT_TRUE(lines[1].startsWith("0\t"));
+    EXPECT_TRUE(lines[2].contains("heute fr\xC3\xBCh"));
+    EXPECT_TRUE(lines[3].contains("heute ohne Zeit"));
+    EXPECT_TRUE(lines[4].contains("kurz getippt"));
+    EXPECT_TRUE(lines[5].startsWith("8\t"));
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith("101\t"));
+}
+
+TEST_F(AppointmentsBatch, MissingDamagedAndWrongUsage)
+{
+    const BatchRun missing = run({});
+    EXPECT_EQ(missing.status, 0);
+    EXPECT_EQ(missing.out, "index\tDatum\tZeit\tMitWem\tInfo\tQuittiert\n");
+    EXPECT_FALSE(QFileInfo::exists(path())); // listing never creates the file
+    EXPECT_EQ(run({QStringLiteral("--format"), QStringLiteral("json")}).out, "[]\n");
+
+    const QByteArray damaged = rawAppointment(0, "01.01.1995", "10:00:00", "x") + "abc";
+    write(damaged);
+    const BatchRun broken = run({});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_TRUE(broken.out.isEmpty());
+    EXPECT_TRUE(broken.err.contains(QStringLiteral("beschädigt"))) << broken.err.toStdString();
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), damaged);
+
+    EXPECT_EQ(run({QStringLiteral("--format"), QStringLiteral("xml")}).status, 2);
+    EXPECT_EQ(run({QStringLiteral("--bald")}).status, 2);
+}
+
+} // namespace
+} // namespace kardeno::test
