@@ -97,7 +97,23 @@ QByteArray keywordValue(const Keyword& k, FieldValues& values)
     return {};
 }
 
-enum class Suffix { None, Fix, Kom, Width };
+enum class Suffix { None, Fix, Kom, Width, Csv };
+
+// A value as one field of comma-separated text: in double quotes (inner quotes doubled) when it holds a separator,
+// a quote, a line break or a leading blank, else unchanged.
+QByteArray csvField(const QByteArray& value)
+{
+    bool quote = value.startsWith(' ');
+    for (char c : value) {
+        if (c == ',' || c == ';' || c == '"' || c == '\r' || c == '\n')
+            quote = true;
+    }
+    if (!quote)
+        return value;
+    QByteArray quoted = value;
+    quoted.replace('"', "\"\"");
+    return '"' + quoted + '"';
+}
 
 } // namespace
 
@@ -137,6 +153,9 @@ QByteArray substituteField(const QByteArray& commandText, FieldValues& values, b
     } else if (inner.endsWith(".KOM")) {
         suffix = Suffix::Kom;
         keyword = inner.left(inner.size() - 4);
+    } else if (inner.endsWith(".CSV")) {
+        suffix = Suffix::Csv;
+        keyword = inner.left(inner.size() - 4);
     } else {
         const int dot = static_cast<int>(inner.lastIndexOf('.'));
         double number = 0;
@@ -163,6 +182,10 @@ QByteArray substituteField(const QByteArray& commandText, FieldValues& values, b
         break;
     case Suffix::Width:
         value = padOrCut(value, width);
+        keepBlanks = true;
+        break;
+    case Suffix::Csv:
+        value = csvField(trimRightBlanks(value));
         keepBlanks = true;
         break;
     case Suffix::None:

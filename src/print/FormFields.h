@@ -32,7 +32,8 @@ private:
 };
 
 // Replaces one field command. commandText holds its delimiters ("{...}" or "[...]"). Returns the value, or the
-// command unchanged when the keyword is unknown; keepBlanks tells whether trailing blanks must stay.
+// command unchanged when the keyword is unknown; keepBlanks tells whether trailing blanks must stay. Besides ".FIX",
+// ".KOM" and a width, the suffix ".CSV" gives the value as one field of comma-separated text (quoted where needed).
 QByteArray substituteField(const QByteArray& commandText, FieldValues& values, bool& keepBlanks);
 
 } // namespace kardeno

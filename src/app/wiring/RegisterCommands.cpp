@@ -33,6 +33,7 @@ void registerAllCommands(CommandTable& table)
     KARDENO_REGISTER_COMMANDS(registerAddressWindowCommands);
     KARDENO_REGISTER_COMMANDS(registerPrintCommands);
     KARDENO_REGISTER_COMMANDS(registerAppointmentCommands);
+    KARDENO_REGISTER_COMMANDS(registerExchangeCommands);
 }
 
 } // namespace kardeno

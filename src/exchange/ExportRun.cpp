@@ -1,0 +1,131 @@
+#include "exchange/ExportRun.h"
+
+#include "db/AddressDatabase.h"
+#include "db/ProgressScope.h"
+#include "db/SearchScan.h"
+#include "exchange/ExportList.h"
+#include "platform/CodePage.h"
+#include "platform/FileError.h"
+#include "print/AddressSource.h"
+#include "print/FormPrinter.h"
+
+#include <QFile>
+
+namespace kardeno {
+namespace {
+
+[[noreturn]] void throwFileError(const QFile& file)
+{
+    throw FileError(file.error(), file.errorString() + QStringLiteral(": ") + file.fileName());
+}
+
+// The list expansion asks here, before each address, whether to go on: it shows how far the list has got and
+// passes on the user's "Abbruch".
+class ExportProgressMonitor : public PrintMonitor {
+public:
+    ExportProgressMonitor(ProgressScope& scope, qint64 count) : m_scope(scope), m_count(count) {}
+    void follow(const FormExpander& expander) { m_expander = &expander; }
+    bool abortRequested() override
+    {
+        const double done = m_expander ? double(m_expander->listProgress().entries) : 0.0;
+        return m_scope.stepAndCheckCancel(done, double(m_count));
+    }
+
+private:
+    ProgressScope& m_scope;
+    qint64 m_count;
+    const FormExpander* m_expander = nullptr;
+};
+
+} // namespace
+
+ExportFormatInfo exportFormatInfo(int format)
+{
+    switch (format) {
+    case 0: return {50, QStringLiteral("Word (*.DOC)"), QStringLiteral("DOC")};
+    case 1: return {51, QStringLiteral("Ami Pro (*.SAM)"), QStringLiteral("SAM")};
+    case 2: return {52, QStringLiteral("ASCII (*.TXT)"), QStringLiteral("TXT")};
+    case 3: return {53, QStringLiteral("ASCII (*.TXT)"), QStringLiteral("TXT")};
+    }
+    return {};
+}
+
+void writePrintList(const QString& path, const std::vector<std::int32_t>& indexes)
+{
+    std::vector<std::int32_t> lines;
+    lines.reserve(indexes.size() + 1);
+    lines.push_back(0);
+    lines.insert(lines.end(), indexes.begin(), indexes.end());
+    writeCustomerList(path, lines);
+}
+
+std::vector<std::int32_t> readListIndexes(const QString& path)
+{
+    std::vector<std::int32_t> numbers = readCustomerList(path);
+    if (!numbers.empty())
+        numbers.erase(numbers.begin());
+    return numbers;
+}
+
+bool writeExportFile(AddressDatabase& db, const QString& definitionPath, const QString& listPath, qint64 count,
+                     const QString& outPath, FormOutputMode mode, ProgressSink& progress)
+{
+    ProgressScope scope(progress);
+    db.openMainFile();
+    db.openSpecialFile();
+    QFile out(outPath);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throwFileError(out);
+
+    ExportProgressMonitor monitor(scope, count);
+    DatabaseAddressSource source(db);
+    PrintJobState job;
+    FormExpander expander(formEnvironment(db.context(), source, &monitor, listPath), job);
+    monitor.follow(expander);
+    FileFormSink sink(out, mode == FormOutputMode::OemFile);
+    expander.expandForm(definitionPath, -1, mode, sink);
+    if (!out.flush() || out.error() != QFileDevice::NoError)
+        throwFileError(out);
+    out.close();
+    db.close();
+    return !job.printAbort;
+}
+
+ExportResult runExport(AppContext& context, int format, FormOutputMode mode, ExportDialogs& dialogs,
+                       ProgressSink& progress)
+{
+    ExportResult result;
+    const QString exportList = exportListPath(context.state);
+    writeCustomerList(exportList, {0});
+    dialogs.chooseAddresses(exportList);
+    const ExportFormatInfo info = exportFormatInfo(format);
+    const QString definition = fromAnsi(context.settings.settingTexts[std::size_t(info.settingText)]);
+    dialogs.repaintMainWindow();
+
+    const std::vector<std::int32_t> chosen = readListIndexes(exportList);
+    result.addresses = qint64(chosen.size());
+    if (chosen.empty())
+        return result;
+    const QString printList = printListPath(context.state);
+    writePrintList(printList, chosen);
+
+    const QString outPath = dialogs.chooseExportFile(info);
+    dialogs.repaintMainWindow();
+    if (outPath.isEmpty()) {
+        result.outcome = ExportResult::Outcome::NoFileChosen;
+        return result;
+    }
+    result.outcome = ExportResult::Outcome::Written;
+    dialogs.setBusy(true);
+    try {
+        AddressDatabase db(context);
+        result.cancelled = !writeExportFile(db, definition, printList, result.addresses, outPath, mode, progress);
+    } catch (...) {
+        dialogs.setBusy(false);
+        throw;
+    }
+    dialogs.setBusy(false);
+    return result;
+}
+
+} // namespace kardeno

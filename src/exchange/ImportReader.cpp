@@ -1,0 +1,54 @@
+#include "exchange/ImportReader.h"
+
+#include "exchange/DBaseReader.h"
+#include "exchange/MergeReader.h"
+#include "exchange/ProfiDataReader.h"
+
+#include <QBuffer>
+
+namespace kardeno {
+
+std::unique_ptr<ImportReader> makeImportReader(ImportFormat format, QIODevice& device,
+                                               const ImportReaderOptions& options)
+{
+    switch (format) {
+    case ImportFormat::Word:
+        return std::make_unique<MergeReader>(device, MergeReader::Kind::Word, options.separator);
+    case ImportFormat::AmiPro:
+        return std::make_unique<MergeReader>(device, MergeReader::Kind::AmiPro, options.separator);
+    case ImportFormat::ProfiData:
+        return std::make_unique<ProfiDataReader>(device);
+    case ImportFormat::DBase:
+        return std::make_unique<DBaseReader>(device, options.today);
+    }
+    return nullptr;
+}
+
+ImportData readImport(ImportFormat format, QIODevice& device, const ImportReaderOptions& options)
+{
+    ImportData data;
+    const std::unique_ptr<ImportReader> reader = makeImportReader(format, device, options);
+    data.fields = reader->readFields();
+    if (data.fields.empty())
+        return data;
+    ImportValues values;
+    for (;;) {
+        const ImportReader::Next next = reader->next(values);
+        if (next == ImportReader::Next::Record) {
+            data.records.push_back(values);
+            continue;
+        }
+        data.failed = next == ImportReader::Next::Error;
+        return data;
+    }
+}
+
+ImportData readImport(ImportFormat format, const QByteArray& bytes, const ImportReaderOptions& options)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return readImport(format, buffer, options);
+}
+
+} // namespace kardeno

@@ -1,0 +1,215 @@
+#include "exchange/ImportRun.h"
+
+#include "db/AddressDatabase.h"
+#include "db/ProgressScope.h"
+#include "platform/CodePage.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace kardeno {
+namespace {
+
+constexpr int SampleRecords = 8; // records read ahead for the values shown in the assignment window
+
+// The busy cursor while the records are read, however the loop ends.
+class BusyScope {
+public:
+    explicit BusyScope(ImportDialogs* dialogs) : m_dialogs(dialogs)
+    {
+        if (m_dialogs)
+            m_dialogs->setBusy(true);
+    }
+    ~BusyScope()
+    {
+        if (m_dialogs)
+            m_dialogs->setBusy(false);
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    ImportDialogs* m_dialogs;
+};
+
+// The slot a new address goes to: the first free one from the current record on while that lies before the last
+// record, else the end of the file.
+std::int32_t chooseMainSlot(AddressDatabase& db)
+{
+    AppState& state = db.context().state;
+    const std::int32_t count = db.recordCount();
+    if (state.currentRecord < count - 1)
+        return db.findFreeAddress();
+    state.currentRecord = count;
+    return count;
+}
+
+std::int32_t chooseSpecialSlot(AddressDatabase& db, std::int32_t mainSlot)
+{
+    const std::int32_t count = db.specialCount();
+    if (db.context().state.specialHint < count - 1)
+        return db.findSpecialSlot(mainSlot);
+    return count;
+}
+
+std::vector<ImportValues> readSamples(ImportFormat format, const QString& path, const ImportReaderOptions& options)
+{
+    std::vector<ImportValues> records;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return records;
+    const std::unique_ptr<ImportReader> reader = makeImportReader(format, file, options);
+    if (reader->readFields().empty())
+        return records;
+    ImportValues values;
+    while (int(records.size()) < SampleRecords && reader->next(values) == ImportReader::Next::Record)
+        records.push_back(values);
+    return records;
+}
+
+ImportResult importRecordsImpl(AddressDatabase& db, ImportReader& reader, const FieldAssignment& assignment,
+                               bool convertOem, ProgressSink& progress, ImportDialogs* dialogs)
+{
+    ImportResult result;
+    result.outcome = ImportResult::Outcome::Imported;
+    AppContext& context = db.context();
+    const ImportFields& fields = assignment.fields();
+    const bool anyTarget = assignment.anyTarget();
+
+    ProgressScope scope(progress);
+    BusyScope busy(dialogs);
+    ImportedAddress into{db.address, db.special};
+    ImportValues values;
+    for (;;) {
+        const ImportReader::Next next = reader.next(values);
+        if (next == ImportReader::Next::End)
+            break;
+        if (next == ImportReader::Next::Error) {
+            showMessage(*context.alerts, ButtonSet::Cancel, Message::ImportFailed);
+            result.outcome = ImportResult::Outcome::Damaged;
+            break;
+        }
+        db.clearAddress();
+        db.clearSpecial(-1);
+        into.hasSpecialData = false;
+        for (int target = 0; target < ImportTarget::DefaultCount; ++target)
+            storeImportValue(into, target, assignment.defaults()[std::size_t(target)]);
+        if (!anyTarget)
+            break;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (fields[i].target == ImportTarget::None)
+                continue;
+            QByteArray value = qsizetype(i) < values.size() ? values[qsizetype(i)] : QByteArray();
+            if (convertOem)
+                value = oemToAnsiText(value);
+            storeImportValue(into, fields[i].target, value);
+        }
+
+        const std::int32_t slot = chooseMainSlot(db);
+        if (!into.numberSupplied)
+            db.address.setField(AddressRecord::Kundennummer,
+                                customerNumberText(double(slot) + context.settings.firstCustomerNumber));
+        std::int32_t specialSlot = -1;
+        if (into.hasSpecialData) {
+            specialSlot = chooseSpecialSlot(db, slot);
+            db.special.setOwner(slot);
+            db.address.setSpecialLink(specialSlot);
+        }
+        // An imported address is no form the user filled in: an almost empty one is left out without a question.
+        db.newSlot = false;
+        db.writeAddress(slot);
+        if (db.writeFailed) {
+            result.outcome = ImportResult::Outcome::WriteFailed;
+            break;
+        }
+        if (db.storeRefused) {
+            ++result.refused; // its special data would belong to no address: not written either
+        } else {
+            if (into.hasSpecialData) {
+                db.writeSpecial(specialSlot);
+                if (db.writeFailed) {
+                    result.outcome = ImportResult::Outcome::WriteFailed;
+                    break;
+                }
+                context.state.specialHint = specialSlot;
+            }
+            ++result.stored;
+        }
+        if (scope.stepAndCheckCancel(reader.progressCurrent(), reader.progressFinal())) {
+            result.cancelled = true;
+            break;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+ImportFileChoice importFileChoice(ImportFormat format)
+{
+    switch (format) {
+    case ImportFormat::Word:
+        return {QStringLiteral("Word Steuerdatei importieren"), QStringLiteral("WORD (*.DOC)"), QStringLiteral("*.DOC")};
+    case ImportFormat::AmiPro:
+        return {QStringLiteral("Ami Pro Steuerdatei importieren"), QStringLiteral("AmiPro (*.SAM)"),
+                QStringLiteral("*.SAM")};
+    case ImportFormat::ProfiData:
+        return {QStringLiteral("Profi-Data Datenbank importieren"), QStringLiteral("Profi-Data"),
+                QStringLiteral("*.K;*.A")};
+    case ImportFormat::DBase:
+        return {QStringLiteral("DBasedatei importieren"), QStringLiteral("DBase (*.DBF)"), QStringLiteral("*.DBF")};
+    }
+    return {};
+}
+
+ImportResult importRecords(AddressDatabase& db, ImportReader& reader, const FieldAssignment& assignment,
+                           bool convertOem, ProgressSink& progress)
+{
+    return importRecordsImpl(db, reader, assignment, convertOem, progress, nullptr);
+}
+
+ImportResult runImport(AddressDatabase& db, ImportFormat format, bool convertOem, ImportDialogs& dialogs,
+                       ProgressSink& progress)
+{
+    dialogs.repaintMainWindow();
+    AppContext& context = db.context();
+    context.state.specialHint = 0;
+    db.openMainFile();
+    db.openSpecialFile();
+    struct CloseFiles {
+        AddressDatabase& db;
+        ~CloseFiles() { db.close(); }
+    } closeFiles{db};
+
+    const QString path = dialogs.chooseImportFile(importFileChoice(format));
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return {};
+    ImportReaderOptions options;
+    options.today = toAnsi(context.clock->dateText());
+    if (format == ImportFormat::Word)
+        options.separator = dialogs.askSeparator();
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const std::unique_ptr<ImportReader> reader = makeImportReader(format, file, options);
+    ImportFields fields = reader->readFields();
+    if (fields.empty())
+        return {};
+    std::vector<ImportValues> samples = readSamples(format, path, options);
+    if (convertOem) {
+        for (ImportField& field : fields)
+            field.name = oemToAnsiText(field.name);
+        for (ImportValues& record : samples) {
+            for (QByteArray& value : record)
+                value = oemToAnsiText(value);
+        }
+    }
+    FieldAssignment assignment(fields);
+    assignment.setSamples(samples);
+    if (!dialogs.assignFields(assignment))
+        return {};
+    return importRecordsImpl(db, *reader, assignment, convertOem, progress, &dialogs);
+}
+
+} // namespace kardeno
