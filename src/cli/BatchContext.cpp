@@ -37,6 +37,31 @@ std::optional<QString> BatchArguments::takeValue(const QString& name)
     return value;
 }
 
+QStringList BatchArguments::takeValues(const QString& name)
+{
+    QStringList values;
+    for (int i = 0; i < m_arguments.size();) {
+        const QString& argument = m_arguments[i];
+        if (argument == name) {
+            if (i + 1 >= m_arguments.size()) {
+                m_problem = QStringLiteral("Bei %1 fehlt der Wert.").arg(name);
+                m_arguments.removeAt(i);
+                continue;
+            }
+            values << m_arguments[i + 1];
+            m_arguments.remove(i, 2);
+            continue;
+        }
+        if (argument.startsWith(name + QLatin1Char('='))) {
+            values << argument.mid(name.size() + 1);
+            m_arguments.removeAt(i);
+            continue;
+        }
+        ++i;
+    }
+    return values;
+}
+
 QString BatchArguments::usageProblem() const
 {
     if (!m_problem.isEmpty())

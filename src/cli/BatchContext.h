@@ -21,6 +21,8 @@ public:
     bool takeFlag(const QString& name);
     // "--name VALUE" or "--name=VALUE". A name given without a value is recorded as a usage error.
     std::optional<QString> takeValue(const QString& name);
+    // Every value of an option that may be given several times, in command-line order.
+    QStringList takeValues(const QString& name);
 
     // The first problem found: an option without its value, or an argument nobody took.
     QString usageProblem() const;

@@ -40,6 +40,12 @@
     X("cleanup", runCleanupCommand, "kardeno cleanup [--db DATEI]")                                                  \
     X("stats", runStatsCommand, "kardeno stats [--db DATEI]")                                                        \
     X("termine", runAppointmentsCommand, "kardeno termine [--program-dir VERZ] [--due] [--format tsv|csv|json]")     \
+    X("import", runImportCommand,                                                                                    \
+      "kardeno import [--db DATEI] --format word|amipro|profidata|dbase --file EINGABE [--separator Z] [--oem] "      \
+      "--map ZIEL=FELD ... [--default ZIEL=TEXT ...]")                                                                 \
+    X("export", runExportCommand,                                                                                    \
+      "kardeno export [--db DATEI] --definition DATEI.EXP (--all | --search FELD=BEGRIFF ... | --list DATEI) [--oem] " \
+      "--out AUSGABE")                                                                                                 \
     X("help", runHelpCommand, "kardeno help")
 
 namespace kardeno {

@@ -48,9 +48,7 @@ int runPrintCommand(BatchContext& batch)
     const std::optional<QString> record = args.takeValue(QStringLiteral("--record"));
     const bool all = args.takeFlag(QStringLiteral("--all"));
     const std::optional<QString> listFile = args.takeValue(QStringLiteral("--list"));
-    QStringList searchTerms;
-    while (const std::optional<QString> term = args.takeValue(QStringLiteral("--search")))
-        searchTerms << *term;
+    const QStringList searchTerms = args.takeValues(QStringLiteral("--search"));
     const std::optional<QString> copiesText = args.takeValue(QStringLiteral("--copies"));
     const std::optional<QString> pdf = args.takeValue(QStringLiteral("--pdf"));
     const std::optional<QString> printer = args.takeValue(QStringLiteral("--printer"));

@@ -1,0 +1,171 @@
+// kardeno import: adds the addresses of a merge data, Ami Pro, Profi-Data or dBase file to the database, with the
+// field assignment given on the command line.
+
+#include "app/MenuTables.h"
+#include "cli/BatchContext.h"
+#include "db/AddressDatabase.h"
+#include "exchange/ImportRun.h"
+#include "platform/CodePage.h"
+#include "platform/Progress.h"
+
+#include <QFileInfo>
+
+namespace kardeno {
+namespace {
+
+struct FormatName {
+    const char* name;
+    ImportFormat format;
+};
+constexpr FormatName FormatNames[] = {
+    {"word", ImportFormat::Word},
+    {"amipro", ImportFormat::AmiPro},
+    {"profidata", ImportFormat::ProfiData},
+    {"dbase", ImportFormat::DBase},
+};
+
+struct Assignment {
+    int target = 0;
+    QString text; // the import field's name, or the default
+};
+
+// "ZIEL=TEXT" with ZIEL a name of the address-field list; an empty text when it is fine, else the complaint.
+QString parseAssignment(const QString& argument, Assignment& out)
+{
+    const int eq = static_cast<int>(argument.indexOf(QLatin1Char('=')));
+    const std::optional<int> target = eq > 0 ? targetByName(argument.left(eq)) : std::nullopt;
+    if (!target)
+        return QStringLiteral("Unbekanntes Zielfeld in \"%1\" (erlaubt: %2).")
+            .arg(argument, fieldNameList().join(QStringLiteral(", ")));
+    out.target = *target;
+    out.text = argument.mid(eq + 1);
+    if (!fitsAnsi(out.text))
+        return QStringLiteral("\"%1\" enthält Zeichen, die Windows-1252 nicht kennt.").arg(argument);
+    return {};
+}
+
+// Answers the import's questions from the command line.
+class BatchImportDialogs : public ImportDialogs {
+public:
+    BatchImportDialogs(QString path, char separator, QList<Assignment> maps, QList<Assignment> defaults)
+        : m_path(std::move(path)), m_separator(separator), m_maps(std::move(maps)), m_defaults(std::move(defaults))
+    {
+    }
+
+    QString chooseImportFile(const ImportFileChoice&) override { return m_path; }
+    char askSeparator() override { return m_separator; }
+    bool assignFields(FieldAssignment& assignment) override
+    {
+        m_fieldsDeclared = true;
+        for (const Assignment& map : m_maps) {
+            const int field = findField(assignment.fields(), toAnsi(map.text));
+            if (field < 0) {
+                QStringList names;
+                for (const ImportField& f : assignment.fields())
+                    names << fromAnsi(f.name);
+                problem = QStringLiteral("Die Importdatei hat kein Feld \"%1\" (Felder: %2).")
+                              .arg(map.text, names.join(QStringLiteral(", ")));
+                return false;
+            }
+            assignment.setTarget(field, map.target);
+        }
+        for (const Assignment& value : m_defaults)
+            assignment.setDefault(value.target, toAnsi(value.text));
+        return true;
+    }
+
+    bool fieldsDeclared() const { return m_fieldsDeclared; }
+    QString problem;
+
+private:
+    // The field of that name; a name longer than the file's names match when its start does.
+    static int findField(const ImportFields& fields, const QByteArray& name)
+    {
+        for (const QByteArray& wanted : {name, name.left(ImportField::NameLength)}) {
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                if (fromAnsi(fields[i].name).compare(fromAnsi(wanted), Qt::CaseInsensitive) == 0)
+                    return int(i);
+            }
+        }
+        return -1;
+    }
+
+    QString m_path;
+    char m_separator;
+    QList<Assignment> m_maps;
+    QList<Assignment> m_defaults;
+    bool m_fieldsDeclared = false;
+};
+
+} // namespace
+
+int runImportCommand(BatchContext& batch)
+{
+    BatchArguments& args = batch.arguments;
+    const std::optional<QString> formatName = args.takeValue(QStringLiteral("--format"));
+    const std::optional<QString> file = args.takeValue(QStringLiteral("--file"));
+    const std::optional<QString> separatorText = args.takeValue(QStringLiteral("--separator"));
+    const bool oem = args.takeFlag(QStringLiteral("--oem"));
+    const QStringList mapTexts = args.takeValues(QStringLiteral("--map"));
+    const QStringList defaultTexts = args.takeValues(QStringLiteral("--default"));
+    const QString problem = args.usageProblem();
+    if (!problem.isEmpty())
+        return batch.usageError(problem);
+
+    std::optional<ImportFormat> format;
+    for (const FormatName& f : FormatNames) {
+        if (formatName && formatName->compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0)
+            format = f.format;
+    }
+    if (!format)
+        return batch.usageError(QStringLiteral("Bitte das Format angeben: --format word|amipro|profidata|dbase."));
+    if (!file || file->isEmpty())
+        return batch.usageError(QStringLiteral("Es fehlt die Importdatei (--file DATEI)."));
+    char separator = ';';
+    if (separatorText) {
+        const QString text = *separatorText == QLatin1String("\\t") ? QStringLiteral("\t") : *separatorText;
+        if (text.size() != 1 || !fitsAnsi(text))
+            return batch.usageError(QStringLiteral("--separator erwartet genau ein Zeichen."));
+        separator = toAnsi(text)[0];
+    }
+    if (mapTexts.isEmpty())
+        return batch.usageError(QStringLiteral("Bitte mindestens eine Zuordnung angeben: --map ZIEL=FELD."));
+    QList<Assignment> maps;
+    QList<Assignment> defaults;
+    for (const auto& [texts, list] : {std::pair{&mapTexts, &maps}, std::pair{&defaultTexts, &defaults}}) {
+        for (const QString& text : *texts) {
+            Assignment assignment;
+            const QString complaint = parseAssignment(text, assignment);
+            if (!complaint.isEmpty())
+                return batch.usageError(complaint);
+            list->append(assignment);
+        }
+    }
+
+    if (!QFileInfo(*file).isFile()) {
+        batch.message(QStringLiteral("Die Importdatei %1 gibt es nicht.").arg(*file));
+        return ExitError;
+    }
+    if (QFileInfo::exists(batch.app.state.databasePath) && !batch.checkDatabaseReadable())
+        return ExitError;
+
+    BatchImportDialogs dialogs(QFileInfo(*file).absoluteFilePath(), separator, maps, defaults);
+    AddressDatabase db(batch.app);
+    SilentProgress progress;
+    const ImportResult result = runImport(db, *format, oem, dialogs, progress);
+    if (!dialogs.problem.isEmpty()) {
+        batch.message(dialogs.problem);
+        return ExitError;
+    }
+    if (!dialogs.fieldsDeclared()) {
+        batch.message(QStringLiteral("Die Importdatei %1 nennt keine Felder; es wurde nichts importiert.").arg(*file));
+        return ExitError;
+    }
+    const QString summary = QStringLiteral("%1 Adresse(n) importiert, %2 fast leere übergangen.\n")
+                                .arg(result.stored)
+                                .arg(result.refused);
+    batch.out.write(summary.toUtf8());
+    return result.outcome == ImportResult::Outcome::Imported ? ExitOk : ExitError;
+}
+
+} // namespace kardeno
