@@ -17,7 +17,13 @@ bool readAt(QIODevice& device, qint64 offset, QByteArray& out, qint64 length)
 
 QByteArray DBaseReader::dateValue(const QByteArray& stored, const QByteArray& today)
 {
-    if (stored.trimmed().isEmpty())
+    // Some writers (Perl's XBase) store an empty date as "0" instead of blanks.
+    bool empty = true;
+    for (char c : stored) {
+        if (c != ' ' && c != '0')
+            empty = false;
+    }
+    if (empty)
         return today;
     return stored.right(2) + '.' + stored.mid(4, 2) + '.' + stored.left(4);
 }

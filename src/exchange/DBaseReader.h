@@ -18,7 +18,8 @@ public:
     double progressCurrent() const override { return double(m_record); }
     double progressFinal() const override { return double(m_recordCount) - 1; }
 
-    // A date field's eight digits (year, month, day) as day.month.year; an empty date becomes today.
+    // A date field's eight digits (year, month, day) as day.month.year; an empty date (blanks or zeros) becomes
+    // today.
     static QByteArray dateValue(const QByteArray& stored, const QByteArray& today);
 
 private:
