@@ -1,0 +1,161 @@
+// kardeno import and kardeno export as the command line gives them.
+#include "cli/BatchMain.h"
+#include "db/AddressRecord.h"
+#include "platform/CodePage.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kardeno;
+
+namespace {
+
+struct BatchRun {
+    int status;
+    QString out;
+    QString err;
+};
+
+struct ExchangeBatch : ::testing::Test {
+    QTemporaryDir dir;
+    QString db = dir.filePath(QStringLiteral("Kunden.ADR"));
+
+    ExchangeBatch() { qputenv("TEMP", QFile::encodeName(dir.path())); }
+
+    BatchRun run(QStringList arguments)
+    {
+        arguments << QStringLiteral("--program-dir") << dir.path();
+        QBuffer out;
+        QBuffer err;
+        out.open(QIODevice::WriteOnly);
+        err.open(QIODevice::WriteOnly);
+        const int status = runBatchCommand(arguments, out, err);
+        return {status, QString::fromUtf8(out.data()), QString::fromUtf8(err.data())};
+    }
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(dir.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return file.fileName();
+    }
+    QByteArray read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QByteArray field(int index, AddressRecord::Field f)
+    {
+        AddressRecord record;
+        record.bytes = read(db).mid(index * AddressRecord::Size, AddressRecord::Size);
+        return record.trimmed(f);
+    }
+};
+
+TEST_F(ExchangeBatch, ImportMapsFieldsAndDefaultsThenExportWritesThem)
+{
+    const QString in = write(QStringLiteral("in.txt"), toAnsi(QStringLiteral("Nr|Nachname|Ort|\nK1|Müller|Fulda|\n"
+                                                                             "K2|Weiß|Köln|\n")));
+    BatchRun r = run({QStringLiteral("import"), QStringLiteral("--db"), db, QStringLiteral("--format"),
+                      QStringLiteral("word"), QStringLiteral("--file"), in, QStringLiteral("--separator"),
+                      QStringLiteral("|"), QStringLiteral("--map"), QStringLiteral("Kundennummer=Nr"),
+                      QStringLiteral("--map"), QStringLiteral("Name=Nachname"), QStringLiteral("--map=Ort=Ort"),
+                      QStringLiteral("--default"), QStringLiteral("1. Zusatz=Stammkunde")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("2 Adresse(n) importiert"))) << r.out.toStdString();
+    EXPECT_EQ(field(0, AddressRecord::Kundennummer), "K1");
+    EXPECT_EQ(field(1, AddressRecord::Name), toAnsi(QStringLiteral("Weiß")));
+
+    const QString out = dir.filePath(QStringLiteral("out.csv"));
+    r = run({QStringLiteral("export"), QStringLiteral("--db"), db, QStringLiteral("--definition"),
+             QStringLiteral(KARDENO_SOURCE_DIR "/forms/Ku_ASCK.EXP"), QStringLiteral("--search"),
+             QStringLiteral("Ort=köln"), QStringLiteral("--oem"), QStringLiteral("--out"), out});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QList<QByteArray> lines = read(out).split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[1], ansiToOemText(toAnsi(QStringLiteral("K2,,,,Weiß,,,,Köln,,,,,,,1,0,,Stammkunde,,,,,\r"))));
+}
+
+TEST_F(ExchangeBatch, ExportOfAListFileAndOfAll)
+{
+    const QString in = write(QStringLiteral("in.K"), "1,3,0,0\r\nA\r\nB\r\nC\r\nName\r\n");
+    ASSERT_EQ(run({QStringLiteral("import"), QStringLiteral("--db"), db, QStringLiteral("--format"),
+                   QStringLiteral("profidata"), QStringLiteral("--file"), in, QStringLiteral("--map"),
+                   QStringLiteral("Firma=Name")})
+                  .status,
+              0);
+    const QString def = write(QStringLiteral("n.EXP"), "{LISTE.[KUNDEN.FIRMA]}");
+    const QString list = write(QStringLiteral("list.TMP"), "0\r\n2\r\n0\r\n");
+    const QString out = dir.filePath(QStringLiteral("o.txt"));
+    EXPECT_EQ(run({QStringLiteral("export"), QStringLiteral("--db"), db, QStringLiteral("--definition"), def,
+                   QStringLiteral("--list"), list, QStringLiteral("--out"), out})
+                  .status,
+              0);
+    EXPECT_EQ(read(out), "C\r\nA\r\n");
+    EXPECT_EQ(run({QStringLiteral("export"), QStringLiteral("--db"), db, QStringLiteral("--definition"),
+                   QStringLiteral("n.EXP"), QStringLiteral("--all"), QStringLiteral("--out"), out})
+                  .status,
+              0)
+        << "a definition is also found beside the program";
+    EXPECT_EQ(read(out), "A\r\nB\r\nC\r\n");
+}
+
+TEST_F(ExchangeBatch, DamagedFileAndWrongUsage)
+{
+    QByteArray dbf = read(QStringLiteral(KARDENO_FIXTURES "/exchange/xbase_db4_cp1252.dbf"));
+    dbf[4] = 7;
+    const QString broken = write(QStringLiteral("b.dbf"), dbf);
+    BatchRun r = run({QStringLiteral("import"), QStringLiteral("--db"), db, QStringLiteral("--format"),
+                      QStringLiteral("dbase"), QStringLiteral("--file"), broken, QStringLiteral("--map"),
+                      QStringLiteral("Firma=FIRMA")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Fehlerhafte Importdatei"))) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("2 Adresse(n) importiert"))) << "the records before stay";
+
+    struct UsageCase {
+        QStringList arguments;
+        int status;
+    };
+    const QString file = QStringLiteral(KARDENO_FIXTURES "/exchange/xbase_db4_cp1252.dbf");
+    const QList<UsageCase> cases = {
+        {{QStringLiteral("import"), QStringLiteral("--format"), QStringLiteral("excel"), QStringLiteral("--file"), file,
+          QStringLiteral("--map"), QStringLiteral("Firma=FIRMA")},
+         2},
+        {{QStringLiteral("import"), QStringLiteral("--format"), QStringLiteral("dbase"), QStringLiteral("--file"), file},
+         2},
+        {{QStringLiteral("import"), QStringLiteral("--format"), QStringLiteral("dbase"), QStringLiteral("--file"), file,
+          QStringLiteral("--map"), QStringLiteral("Firmenname=FIRMA")},
+         2},
+        {{QStringLiteral("import"), QStringLiteral("--format"), QStringLiteral("word"), QStringLiteral("--file"), file,
+          QStringLiteral("--separator"), QStringLiteral(";;"), QStringLiteral("--map"), QStringLiteral("Firma=A")},
+         2},
+        {{QStringLiteral("import"), QStringLiteral("--format"), QStringLiteral("dbase"), QStringLiteral("--file"), file,
+          QStringLiteral("--map"), QStringLiteral("Firma=GIBTSNICHT")},
+         1},
+        {{QStringLiteral("import"), QStringLiteral("--format"), QStringLiteral("dbase"), QStringLiteral("--file"),
+          dir.filePath(QStringLiteral("fehlt.dbf")), QStringLiteral("--map"), QStringLiteral("Firma=FIRMA")},
+         1},
+        {{QStringLiteral("export"), QStringLiteral("--definition"), QStringLiteral("Ku_WORD.EXP"),
+          QStringLiteral("--out"), dir.filePath(QStringLiteral("x"))},
+         2},
+        {{QStringLiteral("export"), QStringLiteral("--definition"), QStringLiteral("Ku_WORD.EXP"),
+          QStringLiteral("--all"), QStringLiteral("--list"), file, QStringLiteral("--out"), dir.filePath(QStringLiteral("x"))},
+         2},
+        {{QStringLiteral("export"), QStringLiteral("--definition"), QStringLiteral("fehlt.EXP"), QStringLiteral("--all"),
+          QStringLiteral("--out"), dir.filePath(QStringLiteral("x"))},
+         1},
+    };
+    for (const UsageCase& c : cases) {
+        QStringList arguments = c.arguments;
+        arguments << QStringLiteral("--db") << db;
+        r = run(arguments);
+        EXPECT_EQ(r.status, c.status) << arguments.join(QLatin1Char(' ')).toStdString() << "\n" << r.err.toStdString();
+        EXPECT_FALSE(r.err.isEmpty());
+    }
+}
+
+} // namespace
