@@ -1,5 +1,7 @@
 #include "print/PrintJob.h"
 
+#include "platform/HeapReuse.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -27,6 +29,7 @@ PrintJob::~PrintJob()
 
 bool PrintJob::start()
 {
+    keepFreedMemoryForReuse();
     m_state = PrintJobState();
     m_spool = std::make_unique<QTemporaryFile>(QDir(m_spoolDir).filePath(QStringLiteral("Druck-XXXXXX.pdf")));
     if (!m_spool->open()) {
