@@ -1,5 +1,7 @@
 #include "print/FormFont.h"
 
+#include "platform/CodePage.h"
+
 #include <QFontMetricsF>
 
 #include <cmath>
@@ -18,6 +20,18 @@ QFont::Weight qtWeight(int weight)
     return QFont::Normal;
 }
 
+// The 256 Windows-1252 characters in byte order; each is one UTF-16 unit.
+const QString& allAnsiCharacters()
+{
+    static const QString all = [] {
+        QByteArray bytes(256, '\0');
+        for (int b = 0; b < 256; ++b)
+            bytes[b] = static_cast<char>(b);
+        return fromAnsi(bytes);
+    }();
+    return all;
+}
+
 } // namespace
 
 TextFont TextFont::deviceDefault(QPaintDevice* device)
@@ -26,7 +40,9 @@ TextFont TextFont::deviceDefault(QPaintDevice* device)
     f.font = QFont(QStringLiteral("Courier New"));
     f.font.setStyleHint(QFont::TypeWriter);
     f.font.setPixelSize(std::max(1, static_cast<int>(std::lround(12.0 * device->logicalDpiY() / 72.0))));
+    f.font.setKerning(false);
     f.ascent = QFontMetricsF(f.font, device).ascent();
+    f.lookUpGlyphs(device);
     return f;
 }
 
@@ -36,6 +52,7 @@ TextFont TextFont::create(const FontRequest& request, int defaultHeight, QPaintD
     font.setWeight(qtWeight(request.weight));
     font.setItalic(request.italic);
     font.setUnderline(request.underline);
+    font.setKerning(false);
     font.setPixelSize(ReferencePixels);
     const QFontMetricsF reference(font, device);
     const double referenceCell = std::max(1.0, reference.ascent() + reference.descent());
@@ -53,12 +70,40 @@ TextFont TextFont::create(const FontRequest& request, int defaultHeight, QPaintD
     const double naturalWidth = referenceWidth * pixels / ReferencePixels;
     f.xScale = request.width > 0 ? request.width / naturalWidth : 1.0;
     f.ascent = QFontMetricsF(font, device).ascent();
+    f.lookUpGlyphs(device);
     return f;
 }
 
-double TextFont::textWidth(const QString& text, QPaintDevice* device) const
+void TextFont::lookUpGlyphs(QPaintDevice* device)
 {
-    return QFontMetricsF(font, device).horizontalAdvance(text) * xScale;
+    raw = QRawFont::fromFont(font);
+    const QString& all = allAnsiCharacters();
+    const QList<quint32> indexes = raw.isValid() ? raw.glyphIndexesForString(all) : QList<quint32>();
+    const QList<QPointF> rawAdvances = raw.advancesForGlyphIndexes(indexes);
+    const QFontMetricsF metrics(font, device);
+    for (int b = 0; b < 256; ++b) {
+        const bool found = b < indexes.size() && indexes[b] != 0 && b < rawAdvances.size();
+        glyphs[b] = found ? indexes[b] : 0;
+        missing[b] = !found;
+        advances[b] = found ? rawAdvances[b].x() : metrics.horizontalAdvance(all.at(b));
+    }
+}
+
+double TextFont::textWidth(QByteArrayView ansiText) const
+{
+    double width = 0;
+    for (const char c : ansiText)
+        width += advances[static_cast<unsigned char>(c)];
+    return width * xScale;
+}
+
+bool TextFont::hasGlyphsFor(QByteArrayView ansiText) const
+{
+    for (const char c : ansiText) {
+        if (missing[static_cast<unsigned char>(c)])
+            return false;
+    }
+    return true;
 }
 
 QColor colorFromRgbValue(long value)

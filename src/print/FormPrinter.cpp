@@ -66,7 +66,7 @@ private:
 
 FormPrinter::FormPrinter(PrintDevice& device, PrintJobState& job, const FormEnvironment& environment,
                          const RenderServices& services)
-    : m_device(device), m_job(job), m_env(environment), m_services(services)
+    : m_device(device), m_job(job), m_env(environment), m_services(services), m_renderer(device, job, m_services)
 {
 }
 
@@ -84,10 +84,9 @@ void FormPrinter::setCell(const PrintCell& cell, bool clipping)
 
 void FormPrinter::printFormCopies(const QString& formPath, std::int32_t recordIndex, int copies)
 {
-    FormRenderer renderer(m_device, m_job, m_services);
     RenderOptions options = m_options;
     options.baseDir = QFileInfo(formPath).absolutePath();
-    RendererSink sink(renderer, m_job, options);
+    RendererSink sink(m_renderer, m_job, options);
     for (int copy = 0; copy < copies; ++copy) {
         FormExpander expander(m_env, m_job);
         expander.expandForm(formPath, recordIndex, FormOutputMode::Printer, sink);

@@ -40,6 +40,7 @@ private:
     PrintJobState& m_job;
     FormEnvironment m_env;
     RenderServices m_services;
+    FormRenderer m_renderer; // one for the whole job: its fonts are made once
     RenderOptions m_options;
 };
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGlyphRun>
 
 #include <cmath>
 #include <new>
@@ -102,6 +103,7 @@ bool FormRenderer::renderFormPage(const QByteArray& text, const RenderOptions& o
             throw Failure{NoPage};
         m_painter = &m_device.painter();
         m_painter->save();
+        m_penKnown = false;
         if (m_options.clipping) {
             const PrintCell& c = m_options.cell;
             m_painter->setClipRect(QRectF(QPointF(std::trunc(c.left), std::trunc(c.top)),
@@ -113,7 +115,7 @@ bool FormRenderer::renderFormPage(const QByteArray& text, const RenderOptions& o
         m_stage = 2;
         m_painter->setBackgroundMode(Qt::TransparentMode);
         m_stage = 3;
-        m_defaultFont = TextFont::deviceDefault(m_painter->device());
+        m_defaultFont = &defaultFont();
         m_stage = 4;
         setUpText();
         m_stage = 5;
@@ -215,7 +217,7 @@ void FormRenderer::drawPicture(const QByteArray& command, bool ownPicture)
 
 void FormRenderer::setUpText()
 {
-    const QFontMetrics metrics(m_defaultFont.font, m_painter->device());
+    const QFontMetrics metrics(m_defaultFont->font, m_painter->device());
     m_h0 = metrics.height() + metrics.leading();
     m_w0 = metrics.averageCharWidth();
     m_h = m_h0;
@@ -309,23 +311,62 @@ void FormRenderer::renderLine(QByteArray line)
         printPiece(line, m_x);
 }
 
-void FormRenderer::printPiece(const QByteArray& piece, double x)
+void FormRenderer::printPiece(const QByteArray& rawPiece, double x)
 {
-    const QString text = fromAnsi(expandTabs(piece));
+    const QByteArray piece = expandTabs(rawPiece);
+    const TextFont& font = *m_selectedFont;
     const double left = m_options.cell.offsetX + m_options.leftMarginChars * m_w0 + x;
     const double top = m_options.cell.offsetY + m_y;
-    QPaintDevice* device = m_painter->device();
-    m_painter->save();
-    m_painter->translate(left, top);
-    if (m_selectedFont.angle != 0)
-        m_painter->rotate(-m_selectedFont.angle / 10.0);
-    if (m_selectedFont.xScale != 1.0)
-        m_painter->scale(m_selectedFont.xScale, 1.0);
-    m_painter->setFont(m_selectedFont.font);
-    m_painter->setPen(m_selectedColor);
-    m_painter->drawText(QPointF(0, m_selectedFont.ascent), text);
-    m_painter->restore();
-    m_x += m_selectedFont.textWidth(text, device);
+    if (m_penColor != m_selectedColor || !m_penKnown) {
+        m_painter->setPen(m_selectedColor);
+        m_penColor = m_selectedColor;
+        m_penKnown = true;
+    }
+    const bool transformed = font.angle != 0 || font.xScale != 1.0;
+    if (transformed) {
+        m_painter->save();
+        m_painter->translate(left, top);
+        if (font.angle != 0)
+            m_painter->rotate(-font.angle / 10.0);
+        if (font.xScale != 1.0)
+            m_painter->scale(font.xScale, 1.0);
+    }
+    const QPointF topLeft = transformed ? QPointF(0, 0) : QPointF(left, top);
+    if (font.hasGlyphsFor(piece)) {
+        drawGlyphs(piece, font, topLeft);
+    } else {
+        m_painter->setFont(font.font);
+        m_painter->drawText(topLeft + QPointF(0, font.ascent), fromAnsi(piece));
+    }
+    if (transformed)
+        m_painter->restore();
+    m_x += font.textWidth(piece);
+}
+
+// The glyphs of the piece side by side. Blanks leave no ink, so they are left out unless a line is drawn under
+// them.
+void FormRenderer::drawGlyphs(const QByteArray& piece, const TextFont& font, const QPointF& topLeft)
+{
+    const bool keepBlanks = font.font.underline() || font.font.strikeOut();
+    m_glyphIndexes.clear();
+    m_glyphPositions.clear();
+    double x = 0;
+    for (const char c : piece) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte != ' ' || keepBlanks) {
+            m_glyphIndexes.push_back(font.glyphs[byte]);
+            m_glyphPositions.emplace_back(x, 0.0);
+        }
+        x += font.advances[byte];
+    }
+    if (m_glyphIndexes.empty())
+        return;
+    QGlyphRun run;
+    run.setRawFont(font.raw);
+    run.setRawData(m_glyphIndexes.data(), m_glyphPositions.data(), static_cast<int>(m_glyphIndexes.size()));
+    run.setUnderline(font.font.underline());
+    run.setStrikeOut(font.font.strikeOut());
+    m_device.drawTextRun(TextRun{topLeft, topLeft + QPointF(0, font.ascent), &run, &font.font, piece});
 }
 
 void FormRenderer::selectCurrent()
@@ -446,10 +487,33 @@ void FormRenderer::createFont(bool variablePitch)
     request.width = m_w;
     request.face = m_face.left(31);
     request.angle = m_angle;
-    m_currentFont = TextFont::create(request, m_h0, m_painter->device());
+    m_currentFont = &font(request);
     m_hasFont = true;
     m_lastCreated = request;
     m_createdAny = true;
+}
+
+const TextFont& FormRenderer::defaultFont()
+{
+    if (!m_deviceDefault)
+        m_deviceDefault = std::make_unique<TextFont>(TextFont::deviceDefault(m_painter->device()));
+    return *m_deviceDefault;
+}
+
+// Fonts are made once per renderer: a form switches between a handful of them on every page.
+const TextFont& FormRenderer::font(const FontRequest& request)
+{
+    for (const auto& [made, font] : m_fonts) {
+        if (made == request)
+            return *font;
+    }
+    constexpr std::size_t MaxFonts = 64;
+    if (m_fonts.size() >= MaxFonts) {
+        // The font in use for the text before the command stays.
+        std::erase_if(m_fonts, [this](const auto& entry) { return entry.second.get() != m_selectedFont; });
+    }
+    m_fonts.emplace_back(request, std::make_unique<TextFont>(TextFont::create(request, m_h0, m_painter->device())));
+    return *m_fonts.back().second;
 }
 
 } // namespace kardeno

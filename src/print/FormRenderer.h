@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace kardeno {
@@ -76,7 +77,10 @@ private:
     void fontCommand(const QByteArray& command);
     void shapeCommand(const QByteArray& command, int kind);
     void printPiece(const QByteArray& piece, double x);
+    void drawGlyphs(const QByteArray& piece, const TextFont& font, const QPointF& topLeft);
     void createFont(bool variablePitch);
+    const TextFont& defaultFont();
+    const TextFont& font(const FontRequest& request);
     void selectCurrent();
     bool pollAbort();
     void reportFailure(int number);
@@ -106,10 +110,18 @@ private:
     bool m_hasFont = false;
     FontRequest m_lastCreated;
     bool m_createdAny = false;
-    TextFont m_defaultFont;
-    TextFont m_currentFont;
-    TextFont m_selectedFont;
+    const TextFont* m_defaultFont = nullptr;
+    const TextFont* m_currentFont = nullptr;
+    const TextFont* m_selectedFont = nullptr;
     QColor m_selectedColor;
+    QColor m_penColor;
+    bool m_penKnown = false;
+
+    // Every font made so far, and the glyphs of the piece being drawn.
+    std::unique_ptr<TextFont> m_deviceDefault;
+    std::vector<std::pair<FontRequest, std::unique_ptr<TextFont>>> m_fonts;
+    std::vector<quint32> m_glyphIndexes;
+    std::vector<QPointF> m_glyphPositions;
     double m_y = 0;
     double m_x = 0;
     double m_lineAdvance = 1;

@@ -1,8 +1,20 @@
 #pragma once
 
+#include <QByteArrayView>
+#include <QGlyphRun>
 #include <QPainter>
 
 namespace kardeno {
+
+// A piece of text as the renderer has laid it out: its glyphs, placed from the baseline origin, in the painter's
+// current coordinates; the font they come from and the Windows-1252 text they show.
+struct TextRun {
+    QPointF topLeft;  // the top left corner of the text cell
+    QPointF baseline; // where the glyph positions count from
+    const QGlyphRun* glyphs;
+    const QFont* font;
+    QByteArrayView ansiText;
+};
 
 // A printer as the renderer sees it: a painter for the current page, the page geometry in device units and the
 // page escape. Positions are relative to the printable area's top left corner.
@@ -15,6 +27,9 @@ public:
     virtual QPainter& painter() = 0;
     // Ends the current page. False when the page could not be sent.
     virtual bool endPage() = 0;
+
+    // Draws a run of text on the current page.
+    virtual void drawTextRun(const TextRun& run) { painter().drawGlyphRun(run.baseline, *run.glyphs); }
 
     virtual int dpiX() const = 0;
     virtual int dpiY() const = 0;

@@ -1,5 +1,7 @@
 #include "RecordingDevice.h"
 
+#include "platform/CodePage.h"
+
 #include <QPaintEngineState>
 #include <QPainterPath>
 #include <QTextItem>
@@ -131,6 +133,20 @@ bool RecordingDevice::endPage()
         pages.back().ended = true;
     m_open = false;
     return endPageResult;
+}
+
+void RecordingDevice::drawTextRun(const TextRun& run)
+{
+    ++textRuns;
+    const QTransform transform = QTransform::fromTranslate(run.topLeft.x(), run.topLeft.y()) * m_painter.transform();
+    const QRectF clip =
+        m_painter.hasClipping() ? m_painter.transform().mapRect(m_painter.clipBoundingRect()) : QRectF();
+    Drawn d{Drawn::Text, fromAnsi(QByteArray(run.ansiText.data(), run.ansiText.size())), transform.map(QPointF(0, 0)),
+            transform, *run.font, m_painter.pen().color(), {}, {}, m_painter.pen(), clip,
+            static_cast<int>(run.glyphs->glyphIndexes().size())};
+    if (pages.empty())
+        pages.emplace_back();
+    pages.back().items.push_back(d);
 }
 
 int RecordingDevice::horzRes() const

@@ -28,6 +28,7 @@ struct Drawn {
     QRectF rect;         // rect, ellipse and image target
     QPen pen;
     QRectF clip;         // clip bounding rect in effect, empty when clipping is off
+    int glyphs = -1;     // text drawn as a glyph run: how many glyphs went to the page
 };
 
 struct RecordedPage {
@@ -46,6 +47,8 @@ public:
     bool beginPage() override;
     QPainter& painter() override { return m_painter; }
     bool endPage() override;
+    // Records the text itself (a run of glyphs does not carry it to the paint engine).
+    void drawTextRun(const TextRun& run) override;
     int dpiX() const override { return m_dpi; }
     int dpiY() const override { return m_dpi; }
     int horzRes() const override;
@@ -54,6 +57,7 @@ public:
     int vertSizeMm() const override { return m_heightMm; }
 
     QPaintEngine* paintEngine() const override;
+    int textRuns = 0; // texts drawn as glyph runs (the rest went through QPainter::drawText)
     int metric(PaintDeviceMetric metric) const override;
 
     std::vector<RecordedPage> pages;

@@ -121,6 +121,32 @@ TEST_F(RendererTest, TabsCountFromTheStartOfEachPiece)
     EXPECT_EQ(t[2]->font.weight(), QFont::Bold);
 }
 
+// Text goes to the page as the glyphs of its characters side by side. Blanks leave no ink and are left out, unless
+// a line is drawn under them; the piece after them starts where the blanks end all the same.
+TEST_F(RendererTest, BlanksSendNoGlyphsUnlessUnderlined)
+{
+    render("  Zwei Worte  {SCHRIFT.UNTER}  unter  {SCHRIFT.NORMAL}danach\r\n");
+    const auto t = texts();
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(device.textRuns, 3);
+    EXPECT_EQ(t[0]->text, QStringLiteral("  Zwei Worte  "));
+    EXPECT_EQ(t[0]->glyphs, 9);
+    EXPECT_EQ(t[1]->glyphs, 9); // underlined: the blanks too
+    EXPECT_NEAR(t[2]->origin.x(), 23 * width(*t[0]) / 14, 0.5);
+}
+
+// A character the font has no glyph for (a control character) goes through Qt's own text drawing, which finds
+// a fallback; the width the line advances by is measured the same way.
+TEST_F(RendererTest, CharactersWithoutGlyphFallBackToQtText)
+{
+    render("A\x01" "B{SCHRIFT.FETT}C\r\n");
+    const auto t = texts();
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(device.textRuns, 1); // only "C"
+    EXPECT_EQ(t[0]->text, QStringLiteral("A\x01" "B"));
+    EXPECT_NEAR(t[1]->origin.x(), QFontMetricsF(t[0]->font, &device).horizontalAdvance(t[0]->text), 1.0);
+}
+
 TEST_F(RendererTest, CirclesEllipsesBoxesAndPens)
 {
     render("{KREIS:50,50,10}{KREIS:50,50,10,5,1,3}{BOX:10,20,30,40,2}{LINIE:0,0,10}\r\n");
