@@ -151,13 +151,9 @@ void AddressDatabase::readAddress(std::int32_t index)
 {
     newSlot = false;
     RecordFile& file = mainFile();
-    if (index < 0 || index >= file.count()) {
-        newSlot = true;
-        clearAddress();
-        return;
-    }
+    // A record past the end reads nothing; asking the file's length first would cost a system call per record.
     QByteArray bytes(AddressRecord::Size, ' ');
-    if (file.read(index, bytes.data()) != 1) {
+    if (index < 0 || file.read(index, bytes.data()) != 1) {
         newSlot = true;
         clearAddress();
         return;
