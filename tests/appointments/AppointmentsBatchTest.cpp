@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,29 @@ TEST_F(AppointmentsBatch, MissingDamagedAndWrongUsage)
 
     EXPECT_EQ(run({QStringLiteral("--format"), QStringLiteral("xml")}).status, 2);
     EXPECT_EQ(run({QStringLiteral("--bald")}).status, 2);
+}
+
+// The executable itself, without a display.
+TEST_F(AppointmentsBatch, TheProgramListsWithoutADisplay)
+{
+    write(rawAppointment(0, day(-1), "10:00:00", "gestern") + rawAppointment(0, day(1), "10:00:00", "morgen"));
+    auto runProgram = [this](const QStringList& options) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(KARDENO_BIN_DIR "/kardeno"),
+                      QStringList{QStringLiteral("termine"), QStringLiteral("--program-dir"), dir.path()} + options);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return std::make_pair(process.exitCode(), process.readAllStandardOutput());
+    };
+    const auto [status, out] = runProgram({QStringLiteral("--due")});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out, "index\tDatum\tZeit\tMitWem\tInfo\tQuittiert\n0\t" + day(-1) + "\t10:00:00\tgestern\t\t0\n");
+
+    write(QByteArray(341, ' '));
+    EXPECT_EQ(runProgram({}).first, 1);
 }
 
 } // namespace
