@@ -33,8 +33,9 @@
     X("list", runListCommand, "kardeno list [--db DATEI] [--all] [--format tsv|csv|json]")                            \
     X("search", runSearchCommand, "kardeno search [--db DATEI] FELD=BEGRIFF ... [--format tsv|csv|json]")            \
     X("print", runPrintCommand,                                                                                      \
-      "kardeno print [--db DATEI] --form FORMULAR (--record N | --all | --list DATEI | --search FELD=BEGRIFF ...) "   \
-      "[--copies N] (--pdf AUSGABE.pdf | --printer NAME)")                                                             \
+      "kardeno print [--db DATEI] --form FORMULAR (--record N | --all | --list DATEI | --search FELD=BEGRIFF ... "    \
+      "| --range nur|suche|von|ab|alle [--at N] [--search FELD=BEGRIFF ...]) [--copies N] "                           \
+      "(--pdf AUSGABE.pdf | --printer NAME)")                                                                          \
     X("sort", runSortCommand, "kardeno sort [--db DATEI] --field FELD [--descending] [--numeric]")                    \
     X("renumber", runRenumberCommand, "kardeno renumber [--db DATEI]")                                               \
     X("cleanup", runCleanupCommand, "kardeno cleanup [--db DATEI]")                                                  \

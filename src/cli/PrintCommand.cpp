@@ -1,18 +1,19 @@
 #include "cli/BatchContext.h"
 #include "cli/SearchTerms.h"
 #include "db/AddressDatabase.h"
-#include "db/QueryByExample.h"
-#include "db/SearchScan.h"
 #include "platform/CodePage.h"
 #include "platform/Environment.h"
+#include "print/FormExpander.h"
 #include "print/FormJob.h"
 #include "print/PrinterSlots.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace kardeno {
@@ -38,6 +39,65 @@ QString resolveForm(const QString& form, const QString& programDir)
     return QFileInfo(beside).isFile() ? beside : QString();
 }
 
+// The print ranges of the address window by their batch names.
+struct RangeOption {
+    const char* name;
+    PrintRange range;
+    bool needsStart; // counted from the record given with --at
+};
+constexpr std::array<RangeOption, 5> RangeOptions{{
+    {"nur", PrintRange::Only, true},
+    {"suche", PrintRange::SearchAll, false},
+    {"von", PrintRange::SearchFrom, true},
+    {"ab", PrintRange::From, true},
+    {"alle", PrintRange::All, false},
+}};
+
+const RangeOption* findRange(const QString& name)
+{
+    for (const RangeOption& option : RangeOptions) {
+        if (name.compare(QLatin1String(option.name), Qt::CaseInsensitive) == 0)
+            return &option;
+    }
+    return nullptr;
+}
+
+// A record index given on the command line; nothing when the text is no index.
+std::optional<std::int32_t> recordIndexFrom(const QString& text)
+{
+    bool ok = false;
+    const int index = text.toInt(&ok);
+    return ok && index >= 0 ? std::optional<std::int32_t>(index) : std::nullopt;
+}
+
+QString nothingSelectedText(PrintRange range, std::int32_t start)
+{
+    switch (range) {
+    case PrintRange::Only:
+        return QStringLiteral("Unter der Satznummer %1 steht keine Adresse.").arg(start);
+    case PrintRange::From:
+        return QStringLiteral("Ab der Satznummer %1 steht keine Adresse; es wurde nichts gedruckt.").arg(start);
+    case PrintRange::All:
+        return QStringLiteral("Die Datenbank enthält keine Adresse; es wurde nichts gedruckt.");
+    case PrintRange::SearchAll:
+    case PrintRange::SearchFrom:
+        break;
+    }
+    return QStringLiteral("Keine passende Adresse gefunden; es wurde nichts gedruckt.");
+}
+
+// The list file of a list form printed over a selection: a header line, then the record indexes. A file of this
+// run's own, removed with it, so that no other command's list is ever printed.
+bool writeOwnListFile(QTemporaryFile& file, const std::vector<std::int32_t>& indexes)
+{
+    if (!file.open())
+        return false;
+    QByteArray text = "0\r\n";
+    for (const std::int32_t index : indexes)
+        text += QByteArray::number(index) + "\r\n";
+    return file.write(text) == text.size() && file.flush();
+}
+
 } // namespace
 
 // kardeno print: expands a form for addresses of the database and prints the pages to a PDF file or a printer.
@@ -48,6 +108,8 @@ int runPrintCommand(BatchContext& batch)
     const std::optional<QString> record = args.takeValue(QStringLiteral("--record"));
     const bool all = args.takeFlag(QStringLiteral("--all"));
     const std::optional<QString> listFile = args.takeValue(QStringLiteral("--list"));
+    const std::optional<QString> rangeName = args.takeValue(QStringLiteral("--range"));
+    const std::optional<QString> startText = args.takeValue(QStringLiteral("--at"));
     const QStringList searchTerms = args.takeValues(QStringLiteral("--search"));
     const std::optional<QString> copiesText = args.takeValue(QStringLiteral("--copies"));
     const std::optional<QString> pdf = args.takeValue(QStringLiteral("--pdf"));
@@ -58,10 +120,13 @@ int runPrintCommand(BatchContext& batch)
 
     if (!form || form->trimmed().isEmpty())
         return batch.usageError(QStringLiteral("Es fehlt das Formular (--form DATEI)."));
-    const int selections = (record ? 1 : 0) + (all ? 1 : 0) + (listFile ? 1 : 0) + (searchTerms.isEmpty() ? 0 : 1);
-    if (selections != 1)
-        return batch.usageError(QStringLiteral("Bitte genau eine Auswahl angeben: --record N, --all, --list DATEI "
-                                               "oder --search FELD=BEGRIFF."));
+    // --search alone searches all addresses; with --range it gives the search values of the range.
+    const bool searchOnly = !searchTerms.isEmpty() && !rangeName;
+    const int selections =
+        (record ? 1 : 0) + (all ? 1 : 0) + (listFile ? 1 : 0) + (rangeName ? 1 : 0) + (searchOnly ? 1 : 0);
+    if (selections != 1 || (!searchTerms.isEmpty() && (record || all || listFile)))
+        return batch.usageError(QStringLiteral("Bitte genau eine Auswahl angeben: --record N, --all, --list DATEI, "
+                                               "--search FELD=BEGRIFF oder --range BEREICH."));
     if ((pdf ? 1 : 0) + (printer ? 1 : 0) != 1)
         return batch.usageError(QStringLiteral("Bitte genau ein Ziel angeben: --pdf DATEI oder --printer NAME."));
     int copies = 1;
@@ -71,12 +136,35 @@ int runPrintCommand(BatchContext& batch)
         if (!ok || copies < 1 || copies > 99)
             return batch.usageError(QStringLiteral("Die Anzahl der Kopien muss zwischen 1 und 99 liegen."));
     }
-    std::int32_t recordIndex = -1;
+
+    // The selection as a print range of the address window: which range, counted from which record.
+    PrintRange range = all ? PrintRange::All : PrintRange::SearchAll;
+    std::int32_t start = 0;
     if (record) {
-        bool ok = false;
-        recordIndex = record->toInt(&ok);
-        if (!ok || recordIndex < 0)
+        const std::optional<std::int32_t> index = recordIndexFrom(*record);
+        if (!index)
             return batch.usageError(QStringLiteral("--record erwartet eine Satznummer ab 0."));
+        range = PrintRange::Only;
+        start = *index;
+    }
+    if (startText && !rangeName)
+        return batch.usageError(QStringLiteral("--at gilt nur zusammen mit --range."));
+    if (rangeName) {
+        const RangeOption* option = findRange(*rangeName);
+        if (!option)
+            return batch.usageError(
+                QStringLiteral("Unbekannter Druckbereich \"%1\" (erlaubt: nur, suche, von, ab, alle).")
+                    .arg(*rangeName));
+        if (option->needsStart && !startText)
+            return batch.usageError(QStringLiteral("--range %1 braucht die Satznummer, ab der er gilt (--at N).")
+                                        .arg(QLatin1String(option->name)));
+        range = option->range;
+        if (startText) {
+            const std::optional<std::int32_t> index = recordIndexFrom(*startText);
+            if (!index)
+                return batch.usageError(QStringLiteral("--at erwartet eine Satznummer ab 0."));
+            start = *index;
+        }
     }
     AddressRecord criteria;
     for (const QString& term : searchTerms) {
@@ -115,48 +203,38 @@ int runPrintCommand(BatchContext& batch)
         destination.resolution = resolutionFor(catalog, destination.setup, *printer);
     }
 
-    // Which addresses, in record order.
     AddressDatabase database(batch.app);
-    std::vector<std::int32_t> indices;
-    const std::int32_t count = database.recordCount();
-    if (record) {
-        AddressRecord peeked;
-        if (recordIndex >= count || !database.peekAddress(recordIndex, peeked) || peeked.isDeleted()) {
-            batch.message(QStringLiteral("Unter der Satznummer %1 steht keine Adresse.").arg(recordIndex));
-            return ExitError;
-        }
-        indices.push_back(recordIndex);
-    } else if (all || !searchTerms.isEmpty()) {
-        const QueryByExample query(criteria);
-        forEachRecordBlock(database, count, [&](std::int32_t index, const char* bytes) {
-            if (isFreeSlotRecord(bytes))
-                return;
-            if (all || query.matches(bytes))
-                indices.push_back(index);
-        });
-        if (indices.empty()) {
-            batch.message(all ? QStringLiteral("Die Datenbank enthält keine Adresse; es wurde nichts gedruckt.")
-                              : QStringLiteral("Keine passende Adresse gefunden; es wurde nichts gedruckt."));
-            return ExitError;
-        }
-    }
-
-    const QString tempDir = privateTempDir(state);
     FormJobRequest request;
     request.formPath = formPath;
     request.copies = copies;
-    request.selection = PrintSelection::ofRecords(std::move(indices));
+    QTemporaryFile ownList(QDir(privateTempDir(state)).filePath(QStringLiteral("DruckLst-XXXXXX.TMP")));
     if (listFile) {
-        // The form's list command reads the print list file of the temporary directory.
-        const QString printList = QDir(tempDir).filePath(QStringLiteral("DruckLst.TMP"));
-        QFile::remove(printList);
-        if (!QFile::copy(*listFile, printList)) {
-            batch.message(QStringLiteral("Die Listendatei kann nicht nach DruckLst.TMP kopiert werden."));
+        request.documentName = DocumentName::AddressList;
+        request.selection = PrintSelection::ofListFile(QFileInfo(*listFile).absoluteFilePath());
+    } else {
+        // Which addresses, in record order.
+        std::vector<std::int32_t> indexes;
+        SelectionCursor cursor(database, PrintSelection::ofRange(range, start, criteria));
+        while (const std::optional<std::int32_t> index = cursor.next())
+            indexes.push_back(*index);
+        if (indexes.empty()) {
+            batch.message(nothingSelectedText(range, start));
             return ExitError;
         }
-        request.documentName = DocumentName::AddressList;
-        request.selection = PrintSelection::ofListFile(printList);
+        if (formHasListCommand(formPath)) {
+            // A list form prints its pages once, over the chosen addresses.
+            if (!writeOwnListFile(ownList, indexes)) {
+                batch.message(QStringLiteral("Die Listendatei %1 kann nicht geschrieben werden: %2")
+                                  .arg(ownList.fileName(), ownList.errorString()));
+                return ExitError;
+            }
+            request.documentName = DocumentName::AddressList;
+            request.selection = PrintSelection::ofListFile(ownList.fileName());
+        } else {
+            request.selection = PrintSelection::ofRecords(std::move(indexes));
+        }
     }
+
     FormJobTarget target;
     target.destination = destination;
     target.catalog = &catalog;

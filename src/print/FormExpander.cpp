@@ -36,6 +36,14 @@ bool hasMoreNumbers(QFile& file)
 
 } // namespace
 
+bool formHasListCommand(const QString& formPath)
+{
+    QFile file(formPath);
+    if (!QFileInfo(formPath).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    return foldFormText(file.read(FormExpander::FormSizeLimit)).contains("{LISTE.");
+}
+
 void FileFormSink::pass(const QByteArray& text, FieldValues&)
 {
     QByteArray line = m_oem ? ansiToOemText(text) : text;

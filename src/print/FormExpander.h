@@ -53,6 +53,9 @@ struct FormEnvironment {
     QString listFilePath; // "DruckLst.TMP" in the private temporary directory
 };
 
+// Does the form hold a list command ("{LISTE."), so that it prints the addresses of a list file on its pages?
+bool formHasListCommand(const QString& formPath);
+
 // Expands a form file for one address: field commands, the list command and the passes it needs.
 class FormExpander {
 public:

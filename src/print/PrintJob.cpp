@@ -5,7 +5,20 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace kardeno {
+namespace {
+
+// A copy keeps the private mode of the spool file; the document gets what any new file of the user gets.
+void giveUsualPermissions(const QString& path)
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(QFile::encodeName(path).constData(), 0666 & ~mask);
+}
+
+} // namespace
 
 PrintJob::PrintJob(const PrintDestination& destination, const QString& documentName, PrinterCatalog* catalog,
                    PrintProgressWindow* progress, const QString& spoolDir)
@@ -71,6 +84,8 @@ PrintJob::Outcome PrintJob::end(bool requirePageSent)
         if (!QFile::copy(m_spool->fileName(), target)) {
             m_error = QStringLiteral("Die PDF-Datei \"%1\" kann nicht geschrieben werden.").arg(target);
             outcome = Outcome::Failed;
+        } else {
+            giveUsualPermissions(target);
         }
     } else {
         QString error;

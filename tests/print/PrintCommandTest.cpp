@@ -11,10 +11,14 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kardeno;
 
@@ -84,8 +88,8 @@ protected:
     int run(QStringList arguments)
     {
         arguments = QStringList{QStringLiteral("print"), QStringLiteral("--program-dir"), dir.path(),
-                                QStringLiteral("--db"), dir.filePath("Kunden.ADR")}
-                    + arguments;
+                                QStringLiteral("--db"), dir.filePath("Kunden.ADR")} +
+                    arguments;
         QBuffer out;
         QBuffer err;
         out.open(QIODevice::WriteOnly);
@@ -120,8 +124,8 @@ TEST_F(PrintCommandTest, LetterForOneAddressShowsNameStreetAndTown)
 
 TEST_F(PrintCommandTest, EveryStandardFormFitsOnePageWithNothingLeftOver)
 {
-    for (const char* form : {"Brief_A4.FOR", "Brief_A5.FOR", "Brief_Dl.FOR", "Ku_Auf.FOR", "PaketAuf.FOR",
-                             "PaketKar.FOR"}) {
+    for (const char* form :
+         {"Brief_A4.FOR", "Brief_A5.FOR", "Brief_Dl.FOR", "Ku_Auf.FOR", "PaketAuf.FOR", "PaketKar.FOR"}) {
         const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(QLatin1String(form)));
         ASSERT_EQ(run({"--form", form, "--record", "0", "--pdf", pdf}), 0) << form << errors.toStdString();
         EXPECT_EQ(pdfPages(pdf), 1) << form;
@@ -167,6 +171,103 @@ TEST_F(PrintCommandTest, ListFileGivesTheAddressList)
     EXPECT_TRUE(runTool(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("ZEK-BELVINA -- Liste")));
 }
 
+// The print ranges of the address window: from the record given with --at, searching with the --search values.
+TEST_F(PrintCommandTest, RangesCountFromTheStartRecord)
+{
+    struct Case {
+        QStringList arguments;
+        QStringList names; // printed, in this order
+    };
+    const Case cases[] = {
+        {{"--range", "nur", "--at", "1"}, {"Schulze-Wöllner"}},
+        {{"--range", "nur", "--at", "0", "--search", "Ort=Hamburg"}, {"Meier"}}, // no search in this range
+        {{"--range", "ab", "--at", "1"}, {"Schulze-Wöllner", "Kühn"}},           // the deleted slot prints nothing
+        {{"--range", "alle", "--at", "3"}, {"Meier", "Schulze-Wöllner", "Kühn"}},
+        {{"--range", "suche", "--at", "3", "--search", "Ort=hamburg"}, {"Schulze-Wöllner", "Kühn"}},
+        {{"--range", "von", "--at", "1", "--search", "Ort=hamburg"}, {"Schulze-Wöllner", "Kühn"}},
+        {{"--range", "von", "--at", "2", "--search", "Ort=hamburg"}, {"Kühn"}},
+        {{"--range", "VON", "--at", "0", "--search", "Plz=2009", "--search", "Name=Kühn"}, {"Kühn"}},
+        {{"--record", "3"}, {"Kühn"}},
+    };
+    const QStringList everyone{QStringLiteral("Meier"), QStringLiteral("Schulze-Wöllner"), QStringLiteral("Kühn")};
+    for (const Case& c : cases) {
+        const QString pdf = dir.filePath(QStringLiteral("bereich.pdf"));
+        const std::string name = c.arguments.join(' ').toStdString();
+        ASSERT_EQ(run(QStringList{"--form", "PaketAuf.FOR", "--pdf", pdf} + c.arguments), 0)
+            << name << " " << errors.toStdString();
+        EXPECT_EQ(pdfPages(pdf), c.names.size()) << name;
+        const QString printed = text(pdf);
+        qsizetype last = -1;
+        for (const QString& person : everyone) {
+            const qsizetype at = printed.indexOf(person);
+            EXPECT_EQ(at >= 0, c.names.contains(person)) << name << " " << person.toStdString();
+            if (at >= 0) {
+                EXPECT_GT(at, last) << name << " " << person.toStdString();
+                last = at;
+            }
+        }
+    }
+}
+
+// A list form prints its pages once over the chosen addresses, from a list file of its own: a print list left
+// in the temporary directory by another command is neither printed nor touched.
+TEST_F(PrintCommandTest, ListFormPrintsOnceOverItsOwnSelection)
+{
+    const QByteArray oldTemp = qgetenv("TEMP");
+    qputenv("TEMP", QFile::encodeName(dir.path()));
+    const auto restoreTemp = qScopeGuard([&oldTemp] { qputenv("TEMP", oldTemp); });
+    const QString privateDir = dir.filePath(QStringLiteral("kardeno-%1").arg(::getuid()));
+    ASSERT_TRUE(QDir().mkpath(privateDir));
+    QFile::setPermissions(privateDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QByteArray leftOver = "0\r\n";
+    for (int i = 0; i < 2000; ++i)
+        leftOver += "0\r\n";
+    QFile planted(QDir(privateDir).filePath(QStringLiteral("DruckLst.TMP")));
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.write(leftOver);
+    planted.close();
+
+    struct Case {
+        QStringList selection;
+        int entries;
+    };
+    for (const Case& c :
+         {Case{{"--all"}, 3}, Case{{"--search", "Ort=Hamburg"}, 2}, Case{{"--range", "ab", "--at", "3"}, 1}}) {
+        const QString pdf = dir.filePath(QStringLiteral("liste.pdf"));
+        const std::string name = c.selection.join(' ').toStdString();
+        ASSERT_EQ(run(QStringList{"--form", "Ku_Lis.FOR", "--pdf", pdf} + c.selection), 0)
+            << name << errors.toStdString();
+        EXPECT_EQ(pdfPages(pdf), 1) << name;
+        const QString page = text(pdf);
+        EXPECT_TRUE(page.contains(QStringLiteral("Adressenliste"))) << name;
+        EXPECT_EQ(page.count(QStringLiteral("Meier")), c.selection.first() == QLatin1String("--all") ? 1 : 0) << name;
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("\\n\\s*%1\\s+4\\s+Kühn").arg(c.entries)).match(page).hasMatch())
+            << name << page.toStdString();
+        EXPECT_TRUE(runTool(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("ZEK-BELVINA -- Liste")));
+    }
+    // A letter over all addresses is not touched by the list either.
+    const QString letters = dir.filePath(QStringLiteral("briefe.pdf"));
+    ASSERT_EQ(run({"--form", "Brief_A4.FOR", "--all", "--pdf", letters}), 0) << errors.toStdString();
+    EXPECT_EQ(pdfPages(letters), 3);
+
+    ASSERT_TRUE(planted.open(QIODevice::ReadOnly));
+    EXPECT_EQ(planted.readAll(), leftOver);
+    EXPECT_EQ(QDir(privateDir).entryList(QDir::Files), QStringList{QStringLiteral("DruckLst.TMP")});
+}
+
+// The PDF file is made like any other file of the user: the mode follows the umask.
+TEST_F(PrintCommandTest, PdfGetsTheUsualPermissions)
+{
+    const mode_t old = ::umask(022);
+    const QString pdf = dir.filePath(QStringLiteral("rechte.pdf"));
+    const int status = run({"--form", "Brief_A4.FOR", "--record", "0", "--pdf", pdf});
+    ::umask(old);
+    ASSERT_EQ(status, 0) << errors.toStdString();
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(pdf).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
 TEST_F(PrintCommandTest, WrongUsageAndFailures)
 {
     const QString pdf = dir.filePath("x.pdf");
@@ -189,6 +290,16 @@ TEST_F(PrintCommandTest, WrongUsageAndFailures)
         {{"--form", "Brief_A4.FOR", "--search", "Ort=Berlin", "--pdf", pdf}, 1},
         {{"--form", "Brief_A4.FOR", "--list", dir.filePath("fehlt.txt"), "--pdf", pdf}, 1},
         {{"--form", "Brief_A4.FOR", "--all", "--printer", "GibtEsNicht"}, 1},
+        {{"--form", "Brief_A4.FOR", "--at", "1", "--pdf", pdf}, 2},
+        {{"--form", "Brief_A4.FOR", "--all", "--at", "1", "--pdf", pdf}, 2},
+        {{"--form", "Brief_A4.FOR", "--range", "manche", "--pdf", pdf}, 2},
+        {{"--form", "Brief_A4.FOR", "--range", "nur", "--pdf", pdf}, 2},
+        {{"--form", "Brief_A4.FOR", "--range", "ab", "--at", "-1", "--pdf", pdf}, 2},
+        {{"--form", "Brief_A4.FOR", "--range", "alle", "--all", "--pdf", pdf}, 2},
+        {{"--form", "Brief_A4.FOR", "--all", "--search", "Ort=Bonn", "--pdf", pdf}, 2},
+        {{"--form", "Brief_A4.FOR", "--range", "nur", "--at", "2", "--pdf", pdf}, 1},
+        {{"--form", "Brief_A4.FOR", "--range", "ab", "--at", "4", "--pdf", pdf}, 1},
+        {{"--form", "Brief_A4.FOR", "--range", "suche", "--pdf", pdf}, 1}, // no search values: nothing matches
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.arguments), c.status) << c.arguments.join(' ').toStdString();
