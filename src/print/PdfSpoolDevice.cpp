@@ -5,16 +5,28 @@
 namespace kardeno {
 
 PdfSpoolDevice::PdfSpoolDevice(QIODevice* output, const QPageSize& pageSize, QPageLayout::Orientation orientation,
-                               int dpi, const QString& title)
-    : m_output(output), m_pageSize(pageSize), m_orientation(orientation), m_dpi(dpi), m_title(title)
+                               int dpi, const QString& title, const QMarginsF& printableMarginsMm)
+    : m_output(output),
+      m_pageSize(pageSize),
+      m_orientation(orientation),
+      m_dpi(dpi),
+      m_title(title),
+      m_margins(printableMarginsMm)
 {
+    // The printable area: the page as it is turned, less the margins the printer cannot print on.
     const QSizeF mm = m_pageSize.size(QPageSize::Millimeter);
     const QSizeF oriented = orientation == QPageLayout::Landscape ? mm.transposed() : mm;
-    m_millimetres = QSize(static_cast<int>(oriented.width()), static_cast<int>(oriented.height()));
+    const QSizeF printableMm(oriented.width() - m_margins.left() - m_margins.right(),
+                             oriented.height() - m_margins.top() - m_margins.bottom());
+    m_millimetres = QSize(static_cast<int>(printableMm.width()), static_cast<int>(printableMm.height()));
     const QSizeF points = m_pageSize.size(QPageSize::Point);
     const QSizeF pointsOriented = orientation == QPageLayout::Landscape ? points.transposed() : points;
-    m_pixels = QSize(static_cast<int>(std::floor(pointsOriented.width() * dpi / 72.0)),
-                     static_cast<int>(std::floor(pointsOriented.height() * dpi / 72.0)));
+    const double pointsPerMm = 72.0 / 25.4;
+    const QSizeF printablePoints(
+        pointsOriented.width() - (m_margins.left() + m_margins.right()) * pointsPerMm,
+        pointsOriented.height() - (m_margins.top() + m_margins.bottom()) * pointsPerMm);
+    m_pixels = QSize(static_cast<int>(std::floor(printablePoints.width() * dpi / 72.0)),
+                     static_cast<int>(std::floor(printablePoints.height() * dpi / 72.0)));
 }
 
 PdfSpoolDevice::~PdfSpoolDevice()
@@ -30,7 +42,8 @@ bool PdfSpoolDevice::beginPage()
     if (!m_writer) {
         m_writer = std::make_unique<QPdfWriter>(m_output);
         m_writer->setResolution(m_dpi);
-        m_writer->setPageLayout(QPageLayout(m_pageSize, m_orientation, QMarginsF(0, 0, 0, 0)));
+        // The painter's origin is the corner of the printable area.
+        m_writer->setPageLayout(QPageLayout(m_pageSize, m_orientation, m_margins, QPageLayout::Millimeter));
         m_writer->setTitle(m_title);
         m_writer->setCreator(QStringLiteral("ZEK-Kardeno"));
         if (!m_painter.begin(m_writer.get())) {

@@ -11,13 +11,14 @@
 
 namespace kardeno {
 
-// A printer page by page into a PDF document at the printer's resolution. The document starts with the first
+// A printer page by page into a PDF document at the printer's resolution. Drawing starts at the corner of the
+// printable area: the page less the margins the printer cannot print on (none for a PDF file). The document starts with the first
 // page drawn, so a job that draws nothing leaves the output empty; an ended page is followed by a new one only
 // when something is drawn again.
 class PdfSpoolDevice : public PrintDevice {
 public:
     PdfSpoolDevice(QIODevice* output, const QPageSize& pageSize, QPageLayout::Orientation orientation, int dpi,
-                   const QString& title);
+                   const QString& title, const QMarginsF& printableMarginsMm = {});
     ~PdfSpoolDevice() override;
 
     bool beginPage() override;
@@ -41,6 +42,7 @@ private:
     QPageLayout::Orientation m_orientation;
     int m_dpi;
     QString m_title;
+    QMarginsF m_margins;
     QSize m_pixels;
     QSize m_millimetres;
     std::unique_ptr<QPdfWriter> m_writer;

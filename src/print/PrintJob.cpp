@@ -51,8 +51,12 @@ bool PrintJob::start()
         return false;
     }
     const int dpi = m_destination.resolution > 0 ? m_destination.resolution : 600;
+    // Positions on a form count from the corner of what the printer can print; a PDF file has the whole sheet.
+    if (m_destination.kind == PrintDestination::Kind::Printer && m_catalog)
+        m_destination.printableMargins = m_catalog->printableMargins(m_destination.printerName, m_destination.setup);
     m_device = std::make_unique<PdfSpoolDevice>(m_spool.get(), m_destination.setup.pageSize(),
-                                                m_destination.setup.orientation(), dpi, m_documentName);
+                                                m_destination.setup.orientation(), dpi, m_documentName,
+                                                m_destination.printableMargins);
     m_started = true;
     if (m_progress)
         m_progress->open(m_state.printedPages);

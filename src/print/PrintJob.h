@@ -19,6 +19,7 @@ struct PrintDestination {
     QString pdfPath;
     PrinterChoice setup;
     int resolution = 600;
+    QMarginsF printableMargins; // millimetres; a printer's from its catalog when the job starts, none for a file
 };
 
 // The progress window of a job.

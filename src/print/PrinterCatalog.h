@@ -2,6 +2,7 @@
 
 #include "print/PrinterChoice.h"
 
+#include <QMarginsF>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,14 @@ public:
     virtual QStringList printerNames() = 0;
     virtual QString defaultPrinter() = 0; // empty when there is none
     virtual int resolution(const QString& printer) = 0; // dots per inch; 0 when unknown
+    // The edges of the paper the printer cannot print on, in millimetres of the page as the setup turns it
+    // (portrait or landscape); none when the printer reports none.
+    virtual QMarginsF printableMargins(const QString& printer, const PrinterChoice& setup)
+    {
+        (void)printer;
+        (void)setup;
+        return {};
+    }
     // Sends a PDF file as one job; false with a German error text when the spooler refused it.
     virtual bool printFile(const QString& printer, const QString& pdfPath, const QString& title,
                            const PrinterChoice& setup, QString& error) = 0;
@@ -27,6 +36,7 @@ public:
     QStringList printerNames() override;
     QString defaultPrinter() override;
     int resolution(const QString& printer) override;
+    QMarginsF printableMargins(const QString& printer, const PrinterChoice& setup) override;
     bool printFile(const QString& printer, const QString& pdfPath, const QString& title, const PrinterChoice& setup,
                    QString& error) override;
 };

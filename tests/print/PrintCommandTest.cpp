@@ -322,6 +322,22 @@ QString cupsPdfOutputDir()
     return out.replace(QStringLiteral("${HOME}"), QDir::homePath());
 }
 
+// The PDF file a print job of ours left in the output directory of cups-pdf after before was listed; empty when
+// none arrived within 30 seconds.
+QString waitForCupsPdf(const QDir& outDir, const QStringList& before)
+{
+    for (int i = 0; i < 300; ++i) {
+        for (const QString& name : outDir.entryList({QStringLiteral("*.pdf")})) {
+            if (!before.contains(name) && name.contains(QStringLiteral("ZEK-Kardeno"))) {
+                QThread::msleep(500); // cups-pdf may still be writing
+                return outDir.filePath(name);
+            }
+        }
+        QThread::msleep(100);
+    }
+    return {};
+}
+
 TEST_F(PrintCommandTest, JobThroughARealCupsQueueLandsAsPdf)
 {
     CupsPrinterCatalog catalog;
@@ -331,22 +347,44 @@ TEST_F(PrintCommandTest, JobThroughARealCupsQueueLandsAsPdf)
     const QStringList before = outDir.entryList({QStringLiteral("*.pdf")});
     ASSERT_EQ(run({"--form", "Brief_A4.FOR", "--record", "0", "--printer", "PDF"}), 0) << errors.toStdString();
 
-    QString landed;
-    for (int i = 0; i < 300 && landed.isEmpty(); ++i) {
-        for (const QString& name : QDir(outDir).entryList({QStringLiteral("*.pdf")})) {
-            if (!before.contains(name) && name.contains(QStringLiteral("ZEK-Kardeno")))
-                landed = outDir.filePath(name);
-        }
-        if (landed.isEmpty())
-            QThread::msleep(100);
-    }
+    const QString landed = waitForCupsPdf(outDir, before);
     ASSERT_FALSE(landed.isEmpty()) << "nothing arrived in " << outDir.path().toStdString();
-    QThread::msleep(500); // cups-pdf may still be writing
     QFile file(landed);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5).startsWith("%PDF"));
     EXPECT_EQ(pdfPages(landed), 1);
     file.remove();
+}
+
+// The queue PDF-Rand cannot print the outer 5 mm of an A4 sheet (its PPD's ImageableArea): a form's positions
+// count from the corner of what it can print, and CUPS neither scales nor moves the page.
+TEST_F(PrintCommandTest, PrintableAreaOfARealQueue)
+{
+    CupsPrinterCatalog catalog;
+    if (!catalog.hasPrinter(QStringLiteral("PDF-Rand")) || !catalog.hasPrinter(QStringLiteral("PDF")))
+        GTEST_SKIP() << "no CUPS scheduler with the queues PDF and PDF-Rand (tools/start-test-services)";
+    PrinterChoice a4;
+    const QMarginsF margins = catalog.printableMargins(QStringLiteral("PDF-Rand"), a4);
+    for (const double side : {margins.left(), margins.top(), margins.right(), margins.bottom()})
+        EXPECT_NEAR(side, 5.0, 0.1);
+    EXPECT_EQ(catalog.printableMargins(QStringLiteral("PDF"), a4), QMarginsF());
+
+    QFile form(dir.filePath(QStringLiteral("linie.FOR")));
+    ASSERT_TRUE(form.open(QIODevice::WriteOnly));
+    form.write("{LINIE:0,0,10,0,0,30}\r\n");
+    form.close();
+    const QDir outDir(cupsPdfOutputDir());
+    const QStringList before = outDir.entryList({QStringLiteral("*.pdf")});
+    ASSERT_EQ(run({"--form", "linie.FOR", "--record", "0", "--printer", "PDF-Rand"}), 0) << errors.toStdString();
+    const QString landed = waitForCupsPdf(outDir, before);
+    ASSERT_FALSE(landed.isEmpty()) << "nothing arrived in " << outDir.path().toStdString();
+    // 30 units at the queue's 300 dpi are 2.54 mm; the square ends reach 1.27 mm beyond the end points.
+    const double reach = 30 * 25.4 / catalog.resolution(QStringLiteral("PDF-Rand")) / 2;
+    const QRectF ink = kardeno::test::inkBoundsMm(landed);
+    EXPECT_NEAR(ink.left(), 5 - reach, 0.5);
+    EXPECT_NEAR(ink.right(), 15 + reach, 0.5);
+    EXPECT_NEAR(ink.center().y(), 5, 0.5);
+    QFile::remove(landed);
 }
 
 } // namespace

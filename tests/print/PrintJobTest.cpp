@@ -22,6 +22,7 @@ public:
     QStringList printers;
     QString defaultName;
     int dpi = 0;
+    QMarginsF margins;   // what the printer cannot print on, in millimetres
     QStringList printed; // printer names of the jobs handed over
     QString lastTitle;
     QByteArray lastDocument;
@@ -29,6 +30,7 @@ public:
     QStringList printerNames() override { return printers; }
     QString defaultPrinter() override { return defaultName; }
     int resolution(const QString&) override { return dpi; }
+    QMarginsF printableMargins(const QString&, const PrinterChoice&) override { return margins; }
     bool printFile(const QString& printer, const QString& pdfPath, const QString& title, const PrinterChoice&,
                    QString&) override
     {
@@ -205,6 +207,50 @@ TEST_F(PrintJobTest, CompletedJobReachesThePrinterAsOnePdf)
     EXPECT_EQ(catalog.printed, QStringList{QStringLiteral("Laser")});
     EXPECT_EQ(catalog.lastTitle, QStringLiteral("ZEK-BELVINA -- Liste"));
     EXPECT_TRUE(catalog.lastDocument.startsWith("%PDF"));
+}
+
+// Positions on a form count from the corner of the printable area: a printer's margins move the origin and
+// shrink the area the renderer sees, while a PDF file keeps the whole sheet.
+TEST_F(PrintJobTest, PrintableAreaOfThePrinterMovesTheOrigin)
+{
+    QFile form(dir.filePath("linie.FOR"));
+    ASSERT_TRUE(form.open(QIODevice::WriteOnly));
+    form.write("{LINIE:0,0,10,0,0,30}\r\n");
+    form.close();
+    FakeCatalog catalog;
+    catalog.printers << QStringLiteral("Laser");
+    catalog.margins = QMarginsF(5, 5, 5, 5);
+    struct Case {
+        PrintDestination destination;
+        double marginMm;
+        QSize printableMm;
+    };
+    PrintDestination printer;
+    printer.printerName = QStringLiteral("Laser");
+    printer.resolution = 300;
+    for (const Case& c : {Case{printer, 5, {200, 287}}, Case{pdfDestination("ganz.pdf"), 0, {210, 297}}}) {
+        PrintJob job(c.destination, QStringLiteral("ZEK-Kardeno"), &catalog, nullptr, dir.path());
+        ASSERT_TRUE(job.start());
+        EXPECT_EQ(job.device().horzSizeMm(), c.printableMm.width());
+        EXPECT_EQ(job.device().vertSizeMm(), c.printableMm.height());
+        EXPECT_NEAR(job.device().horzRes(), c.printableMm.width() * 300 / 25.4, 1.5);
+        EXPECT_NEAR(job.device().vertRes(), c.printableMm.height() * 300 / 25.4, 1.5);
+        FormPrinter printer(job.device(), job.state(), env, RenderServices());
+        printer.printFormCopies(dir.filePath("linie.FOR"), 0, 1);
+        ASSERT_EQ(job.end(), PrintJob::Outcome::Printed);
+        QString pdf = c.destination.pdfPath;
+        if (pdf.isEmpty()) {
+            pdf = dir.filePath("gedruckt.pdf");
+            QFile out(pdf);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(catalog.lastDocument);
+        }
+        // The line is 30 units (2.54 mm) wide with square ends: it reaches 1.27 mm beyond its end points.
+        const QRectF ink = kardeno::test::inkBoundsMm(pdf);
+        EXPECT_NEAR(ink.right(), c.marginMm + 10 + 1.27, 0.4) << pdf.toStdString();
+        EXPECT_NEAR(ink.bottom(), c.marginMm + 1.27, 0.4) << pdf.toStdString();
+        EXPECT_NEAR(ink.left(), std::max(0.0, c.marginMm - 1.27), 0.4) << pdf.toStdString();
+    }
 }
 
 TEST(PrinterChoiceTest, BlocksReadBackExactly)

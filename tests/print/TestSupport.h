@@ -68,3 +68,43 @@ public:
 };
 
 } // namespace kardeno::test
+
+#include <QImage>
+#include <QProcess>
+#include <QRectF>
+#include <QTemporaryDir>
+
+namespace kardeno::test {
+
+// Where the first page of a PDF file has ink (pixels darker than middle grey), in millimetres from the top left
+// corner of the sheet, as poppler's pdftoppm rasterizes it at 200 dpi. Empty when nothing is drawn.
+inline QRectF inkBoundsMm(const QString& pdfPath)
+{
+    constexpr int Dpi = 200;
+    QTemporaryDir dir;
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(Dpi),
+                                         QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                         QStringLiteral("1"), QStringLiteral("-singlefile"), pdfPath,
+                                         dir.filePath(QStringLiteral("seite"))});
+    p.waitForFinished(60000);
+    const QImage page(dir.filePath(QStringLiteral("seite.pgm")));
+    int left = page.width(), top = page.height(), right = -1, bottom = -1;
+    for (int y = 0; y < page.height(); ++y) {
+        const uchar* line = page.constScanLine(y);
+        for (int x = 0; x < page.width(); ++x) {
+            if (line[x] < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0)
+        return {};
+    const double mm = 25.4 / Dpi;
+    return QRectF(QPointF(left * mm, top * mm), QPointF((right + 1) * mm, (bottom + 1) * mm));
+}
+
+} // namespace kardeno::test
