@@ -57,6 +57,7 @@ enum class Message : int {
     SortCopyFailed = 47,        // the sort or a database copy could not be finished
     ZekeximMissing = 50,        // the import/export program is not in the current directory
     ImportFailed = 51,          // a damaged import file
+    BelvinaNotMaintained = 70,  // sorting or cleanup asked for a ZEK-Belvina database ("KUNDEN.ARD")
 };
 
 // The button sets of showMessage.

@@ -60,6 +60,8 @@ constexpr MessageEntry Messages[] = {
     {Message::ZekeximMissing, IconStop,
      "Ich kann das Import- und Export-|programm >>ZEKEXIM.EXE<< im|aktuellen Verzeichnis nicht finden!"},
     {Message::ImportFailed, IconStop, "  Fehler beim importieren| |Fehlerhafte Importdatei ?!"},
+    {Message::BelvinaNotMaintained, IconStop,
+     "Eine ZEK-Belvina-Datenbank (KUNDEN.ARD)|kann nicht sortiert oder gesäubert|werden!"},
 };
 
 constexpr const char* NetworkWording =

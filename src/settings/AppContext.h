@@ -5,6 +5,8 @@
 #include "settings/AppSettings.h"
 #include "settings/AppState.h"
 
+#include <functional>
+
 namespace kardeno {
 
 // What a command works with: the global state, the settings, and how it reaches the user and the clock.
@@ -13,6 +15,9 @@ struct AppContext {
     AppSettings settings;
     AlertPresenter* alerts = nullptr;
     Clock* clock = nullptr;
+    // Greys the main-menu items that the kind of database open forbids. The main window installs it; loadSettings
+    // calls it when it has read the configuration, which may have named another database.
+    std::function<void()> refreshDatabaseMenu;
 };
 
 } // namespace kardeno

@@ -315,6 +315,15 @@ QString findConfigFile(const AppState& state)
 
 void loadSettings(AppContext& context)
 {
+    struct RefreshMenuAtEnd {
+        AppContext& context;
+        ~RefreshMenuAtEnd()
+        {
+            if (context.refreshDatabaseMenu)
+                context.refreshDatabaseMenu();
+        }
+    } refreshMenu{context};
+
     context.state.noConfigFound = true;
     const QString path = findConfigFile(context.state);
     if (path.isEmpty())

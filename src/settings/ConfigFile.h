@@ -29,7 +29,8 @@ QString findConfigFile(const AppState& state);
 QString configFileName(); // "ZEKKarde.CFG"
 
 // Reads the configuration file into the context and sets noConfigFound. A damaged file is reported with the
-// alert "Die ZEK-Konfigdatei ist fehlerhaft" and rewritten from the values held afterwards.
+// alert "Die ZEK-Konfigdatei ist fehlerhaft" and rewritten from the values held afterwards. Ends, however it
+// ends, with the context's refreshDatabaseMenu.
 void loadSettings(AppContext& context);
 
 // Writes every setting to "ZEKKarde.CFG" in the program directory, replacing the old file in one step.

@@ -7,11 +7,13 @@
 #include "app/wiring/RegisterCommands.h"
 #include "platform/FileError.h"
 #include "platform/ui/AlertBox.h"
+#include "settings/ConfigFile.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -157,6 +159,27 @@ TEST_F(MainWindowTest, KundenDatabaseGreysSortAndCleanupAfterEveryCommand)
         EXPECT_TRUE(window->menuAction(MainMenuIndex::Renumber)->isEnabled());
         EXPECT_TRUE(window->windowTitle().endsWith(QFileInfo(QString::fromUtf8(c.database)).fileName() + "]"));
     }
+}
+
+// Start-up reads the configuration before any command has run: a "KUNDEN.ARD" named there greys sorting and
+// cleanup at once, and so does one named by a configuration read again later (a settings dialog's cancel).
+TEST_F(MainWindowTest, KundenDatabaseOfTheConfigurationGreysSortAndCleanupWhenRead)
+{
+    QTemporaryDir programDir;
+    context.state.programDir = programDir.path();
+    AppState named = context.state;
+    named.databasePath = programDir.filePath(QStringLiteral("KUNDEN.ARD"));
+    QFile config(programDir.filePath(configFileName()));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(writeConfig(context.settings, named));
+    config.close();
+
+    context.state.databasePath.clear(); // as at start-up: the configuration names the database
+    loadSettings(context);
+    EXPECT_EQ(context.state.databasePath, named.databasePath);
+    EXPECT_FALSE(window->menuAction(MainMenuIndex::Sort)->isEnabled());
+    EXPECT_FALSE(window->menuAction(MainMenuIndex::Cleanup)->isEnabled());
+    EXPECT_TRUE(window->menuAction(MainMenuIndex::Renumber)->isEnabled());
 }
 
 TEST_F(MainWindowTest, EndAsksMessageOneAndOnlyYesEnds)

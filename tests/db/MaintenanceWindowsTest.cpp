@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 namespace kardeno {
 namespace {
@@ -253,6 +254,40 @@ TEST_F(MaintenanceWindowsTest, theMenuCommandsAskFirstAndWorkOnTheCurrentDatabas
               (QStringList{QStringLiteral("Zahn"), QStringLiteral("anders"), QStringLiteral("Berg"), QString()}));
     EXPECT_EQ(alerts.shown().size(), 4);
     EXPECT_FALSE(QApplication::overrideCursor());
+}
+
+// Sorting and cleanup refuse a ZEK-Belvina database themselves, whatever way they are reached: no dialog, no
+// question, the file as it was.
+TEST_F(MaintenanceWindowsTest, sortAndCleanupRefuseAKundenDatabase)
+{
+    CommandTable table;
+    registerMaintenanceCommands(table);
+    FixedClock clock;
+    AppContext context;
+    context.alerts = &alerts;
+    context.clock = &clock;
+    context.state.databasePath = files.dir() + QStringLiteral("/KUNDEN.ARD");
+    DatabaseFiles::writeFile(context.state.databasePath, files.mainBytes());
+    const QByteArray before = DatabaseFiles::readFile(context.state.databasePath);
+    PlainCommandServices services(context);
+
+    for (const int index : {MainMenuIndex::Sort, MainMenuIndex::Cleanup}) {
+        alerts.clear();
+        alerts.pushAnswer(AnswerYes); // would be "Ja" to message 12
+        QStringList dialogs;
+        QTimer::singleShot(100, [&dialogs] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                dialogs << dialog->windowTitle();
+                dialog->close();
+            }
+        });
+        (*table.find(index))(services);
+        QTest::qWait(150);
+        EXPECT_TRUE(dialogs.isEmpty()) << index;
+        ASSERT_EQ(alerts.shown().size(), 1) << index;
+        EXPECT_EQ(alerts.shown()[0].text, messageText(Message::BelvinaNotMaintained));
+        EXPECT_EQ(DatabaseFiles::readFile(context.state.databasePath), before) << index;
+    }
 }
 
 } // namespace

@@ -349,6 +349,33 @@ TEST(LoadSettings, NoFileKeepsTheDefaultsAndSaysSo)
     EXPECT_FALSE(QFile::exists(f.programConfig()));
 }
 
+// However reading ends (no file, a file read, a damaged file rewritten), the menu state that depends on the
+// database is refreshed last, with the database the file named.
+TEST(LoadSettings, EndsByRefreshingTheDatabaseMenu)
+{
+    const QByteArray Kunden = "Datenbank\r\n3\r\n/daten/KUNDEN.ARD\r\n/daten/Spezial.ARD\r\n/daten/Multi.ARD\r\n";
+    const struct {
+        const char* name;
+        QByteArray file; // empty: none
+    } cases[] = {
+        {"no file", {}},
+        {"file read", configWith(Kunden)},
+        {"damaged file", configWith(Kunden + "Allgemein\r\nneun\r\n")},
+    };
+    for (const auto& c : cases) {
+        ConfigFixture f;
+        if (!c.file.isEmpty())
+            ConfigFixture::write(f.programConfig(), c.file);
+        QStringList refreshedWith;
+        f.context.refreshDatabaseMenu = [&] { refreshedWith << f.context.state.databasePath; };
+        loadSettings(f.context);
+        EXPECT_EQ(refreshedWith.size(), 1) << c.name;
+        if (!c.file.isEmpty() && !refreshedWith.isEmpty()) {
+            EXPECT_EQ(refreshedWith.first(), QStringLiteral("/daten/KUNDEN.ARD")) << c.name;
+        }
+    }
+}
+
 TEST(LoadSettings, LooksInTheProgramDirectoryFirstThenTheDataDirectory)
 {
     ConfigFixture f;

@@ -67,6 +67,7 @@ MainWindow::MainWindow(AppContext& context, const CommandTable& commands)
     buildMenus();
     createToolButtons();
     m_menu.onChange = [this] { showMenuState(); };
+    m_context.refreshDatabaseMenu = [this] { m_menu.applyDatabaseMenuRules(m_context.state.databasePath); };
 
     m_alarmTimer->setObjectName(QStringLiteral("alarmTimer"));
     m_alarmTimer->setInterval(CommandTable::AlarmIntervalMs);
@@ -96,6 +97,7 @@ void MainWindow::setAlarmTimerRunning(bool running)
 MainWindow::~MainWindow()
 {
     m_menu.onChange = nullptr;
+    m_context.refreshDatabaseMenu = nullptr;
 }
 
 QWidget* MainWindow::clientArea() const

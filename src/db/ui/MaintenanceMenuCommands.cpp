@@ -2,6 +2,7 @@
 
 #include "app/CommandTable.h"
 #include "app/MenuTables.h"
+#include "db/AddressDatabase.h"
 #include "db/CleanupDatabase.h"
 #include "db/RenumberDatabase.h"
 #include "db/Statistics.h"
@@ -24,6 +25,16 @@ struct BusyCursor {
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
+// Sorting and cleanup would rewrite a ZEK-Belvina database in a form its own program cannot read. Their menu items
+// are grey for one; this is the refusal for any way around the menu.
+bool refusedForBelvina(AppContext& context)
+{
+    if (!isBelvinaDatabase(context.state.databasePath))
+        return false;
+    showMessage(*context.alerts, ButtonSet::Cancel, Message::BelvinaNotMaintained);
+    return true;
+}
+
 } // namespace
 
 void renumberDatabaseCommand(CommandServices& services)
@@ -39,6 +50,8 @@ void renumberDatabaseCommand(CommandServices& services)
 void sortDatabaseCommand(CommandServices& services)
 {
     AppContext& context = services.context();
+    if (refusedForBelvina(context))
+        return;
     SortDialog dialog(context.state.databasePath, services.workProgress(), *context.alerts, services.mainWindow());
     dialog.exec();
     dialog.rethrowFailure();
@@ -47,6 +60,8 @@ void sortDatabaseCommand(CommandServices& services)
 void cleanupDatabaseCommand(CommandServices& services)
 {
     AppContext& context = services.context();
+    if (refusedForBelvina(context))
+        return;
     if (showMessage(*context.alerts, ButtonSet::YesNo, Message::ConfirmCleanup) != AnswerYes)
         return;
     BusyCursor busy;
