@@ -152,13 +152,13 @@ void DatabaseCommands::newDatabase()
 
 DatabaseCommands::CopyOutcome DatabaseCommands::copyDatabaseFile(const QString& source, const QString& target)
 {
-    const bool sourceExists = QFileInfo::exists(source);
-    const qint64 copied = copyFile(source, target, *m_context.alerts); // reports a missing source itself
-    if (!sourceExists) {
-        // An old file of that name would otherwise be taken for the copy's.
+    if (!QFileInfo::exists(source)) {
+        // A special-data or multimedia file is made on first use, so a database may not have one yet: nothing to
+        // copy and nothing to report. An old file of the target's name would otherwise be taken for the copy's.
         removeIfExists(target);
         return CopyOutcome::SourceMissing;
     }
+    const qint64 copied = copyFile(source, target, *m_context.alerts);
     if (copied > 0)
         return CopyOutcome::Copied;
     const QFileInfo sourceInfo(source);

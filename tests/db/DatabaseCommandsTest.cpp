@@ -286,18 +286,20 @@ TEST(SaveDatabaseAs, TheSameFileUnderAnotherNameIsNotCopiedOntoItself)
     EXPECT_FALSE(f.alerts.anyShown());
 }
 
-TEST(SaveDatabaseAs, MissingCompanionIsReportedAndNoStaleFileRemains)
+// A database that has no special-data or multimedia file yet is copied without a word; an older file of the
+// target's name does not stay behind as the copy's.
+TEST(SaveDatabaseAs, MissingCompanionIsNoErrorAndNoStaleFileRemains)
 {
     CommandsFixture f;
     f.writeFile(f.path(QStringLiteral("Ziel.ARS")), QByteArray(156, 'a')); // left over from an older database
+    f.writeFile(f.context.state.multimediaPath, QByteArray(596, 'm'));
     f.chooser.answers = {f.path(QStringLiteral("Ziel.ADR"))};
     f.commands.saveDatabaseAs();
-    ASSERT_EQ(f.alerts.shown().size(), 2); // the copy's own alert for each missing companion
-    EXPECT_TRUE(f.alerts.shown()[0].text.contains(QStringLiteral("Test.ARS")));
-    EXPECT_EQ(f.alerts.shown()[0].buttons, QStringLiteral(" _Abbruch "));
-    EXPECT_TRUE(f.alerts.shown()[1].text.contains(QStringLiteral("Test.ARM")));
+    EXPECT_EQ(f.shownTexts(), QStringList());
     EXPECT_EQ(f.context.state.databasePath, f.path(QStringLiteral("Ziel.ADR")));
+    EXPECT_EQ(f.context.state.specialPath, f.path(QStringLiteral("Ziel.ARS")));
     EXPECT_FALSE(QFile::exists(f.path(QStringLiteral("Ziel.ARS"))));
+    EXPECT_EQ(f.fileBytes(f.path(QStringLiteral("Ziel.ARM"))), QByteArray(596, 'm'));
     EXPECT_EQ(f.fileBytes(f.path(QStringLiteral("Ziel.ADR"))), f.fileBytes(f.path(QStringLiteral("Test.ADR"))));
 }
 
