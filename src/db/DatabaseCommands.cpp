@@ -2,6 +2,7 @@
 
 #include "db/AddressDatabase.h"
 #include "platform/Beep.h"
+#include "platform/CodePage.h"
 #include "platform/FileCopy.h"
 #include "platform/FileError.h"
 
@@ -44,6 +45,18 @@ struct CurrentDatabase {
     qint32 multimediaHint;
 };
 
+// Asks for a file name until the user gives one that the configuration can store or cancels. The configuration
+// keeps names in Windows-1252: a name with other characters would come back with "?" in them and name nothing.
+QString chooseStorableName(AlertPresenter& alerts, const std::function<QString()>& ask)
+{
+    for (;;) {
+        const QString path = ask();
+        if (path.isEmpty() || fitsAnsi(path))
+            return path;
+        showMessage(alerts, ButtonSet::Cancel, Message::NameNotStorable, {0, path, false});
+    }
+}
+
 QString defaultDatabase(const AppState& state)
 {
     return QDir(state.programDir).filePath(QStringLiteral("Standart.ADR"));
@@ -82,7 +95,7 @@ void DatabaseCommands::openDatabase()
     const CurrentDatabase before(state);
     bool refused = false;
     for (;;) {
-        const QString path = m_chooser.chooseDatabaseToOpen();
+        const QString path = chooseStorableName(*m_context.alerts, [this] { return m_chooser.chooseDatabaseToOpen(); });
         state.currentRecord = 0;
         if (path.isEmpty() && refused && !before.databasePath.trimmed().isEmpty()) {
             // Cancelled after a refused file: back to the database of before the command.
@@ -120,7 +133,8 @@ void DatabaseCommands::openDatabase()
 
 void DatabaseCommands::newDatabase()
 {
-    const QString path = m_chooser.chooseDatabaseToSave(QStringLiteral("NEU: Datenbank wählen"));
+    const QString path = chooseStorableName(
+        *m_context.alerts, [this] { return m_chooser.chooseDatabaseToSave(QStringLiteral("NEU: Datenbank wählen")); });
     if (path.isEmpty())
         return;
     if (isBelvinaDatabase(path))
@@ -171,7 +185,9 @@ DatabaseCommands::CopyOutcome DatabaseCommands::copyDatabaseFile(const QString& 
 void DatabaseCommands::saveDatabaseAs()
 {
     AppState& state = m_context.state;
-    const QString path = m_chooser.chooseDatabaseToSave(QStringLiteral("Datenbank speichern unter"));
+    const QString path = chooseStorableName(*m_context.alerts, [this] {
+        return m_chooser.chooseDatabaseToSave(QStringLiteral("Datenbank speichern unter"));
+    });
     if (path.isEmpty() || sameDatabase(path, state.databasePath))
         return;
     if (isBelvinaDatabase(path))

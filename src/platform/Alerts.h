@@ -58,6 +58,7 @@ enum class Message : int {
     ZekeximMissing = 50,        // the import/export program is not in the current directory
     ImportFailed = 51,          // a damaged import file
     BelvinaNotMaintained = 70,  // sorting or cleanup asked for a ZEK-Belvina database ("KUNDEN.ARD")
+    NameNotStorable = 71,       // a chosen database name has characters the configuration cannot keep
 };
 
 // The button sets of showMessage.

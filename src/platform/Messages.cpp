@@ -62,6 +62,8 @@ constexpr MessageEntry Messages[] = {
     {Message::ImportFailed, IconStop, "  Fehler beim importieren| |Fehlerhafte Importdatei ?!"},
     {Message::BelvinaNotMaintained, IconStop,
      "Eine ZEK-Belvina-Datenbank (KUNDEN.ARD)|kann nicht sortiert oder gesäubert|werden!"},
+    {Message::NameNotStorable, IconStop,
+     "Der Dateiname|>>%DETAIL%<<|enthält Zeichen, die ich mir nicht|merken kann! Bitte einen anderen|Namen wählen!"},
 };
 
 constexpr const char* NetworkWording =

@@ -3,6 +3,7 @@
 #include "db/DatabaseCommands.h"
 #include "platform/Beep.h"
 #include "platform/FileError.h"
+#include "settings/ConfigFile.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,49 @@ TEST(NewDatabase, ExistingFileIsClearedOnlyAfterYes)
             EXPECT_EQ(f.context.state.databasePath, current);
             EXPECT_EQ(f.context.state.specialPath, currentSpecial);
             EXPECT_EQ(f.fileBytes(f.path(QStringLiteral("Alt.ADR"))).size(), 2 * 542);
+        }
+    }
+}
+
+// ---- names the configuration cannot keep ----
+
+// The configuration keeps the database's name in Windows-1252. A name with other characters is refused in the
+// open, new and save-as dialogs before anything is stored or copied: the dialog comes again, and the next name
+// is taken; a cancel then leaves everything as it was.
+TEST(DatabaseCommands, NamesOutsideWindows1252AreRefusedBeforeAnythingIsStored)
+{
+    using Command = void (DatabaseCommands::*)();
+    const struct {
+        const char* name;
+        Command command;
+    } commands[] = {
+        {"open", &DatabaseCommands::openDatabase},
+        {"new", &DatabaseCommands::newDatabase},
+        {"save as", &DatabaseCommands::saveDatabaseAs},
+    };
+    for (const auto& c : commands) {
+        for (const bool thenGood : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (thenGood ? ", then a good name" : ", then cancel"));
+            CommandsFixture f;
+            const AppState before = f.context.state;
+            const QString unstorable = f.path(QStringLiteral("Kunden_Łódź_東京.ADR"));
+            const QString good = f.path(QStringLiteral("Kunden_Köln_€.ADR"));
+            f.chooser.answers = {unstorable};
+            if (thenGood)
+                f.chooser.answers.push_back(good);
+            (f.commands.*c.command)();
+
+            EXPECT_EQ(f.chooser.asked.size(), 2);
+            ASSERT_EQ(f.alerts.shown().size(), 1);
+            EXPECT_EQ(f.alerts.shown().first().text, messageText(Message::NameNotStorable, {0, unstorable, false}));
+            EXPECT_TRUE(f.alerts.shown().first().text.contains(unstorable));
+            EXPECT_FALSE(QFile::exists(unstorable));
+            EXPECT_EQ(f.context.state.databasePath, thenGood ? good : before.databasePath);
+            // What is current now comes back from the configuration as it is.
+            AppSettings settings = f.context.settings;
+            AppState reread;
+            readConfig(writeConfig(f.context.settings, f.context.state), settings, reread);
+            EXPECT_EQ(reread.databasePath, f.context.state.databasePath);
         }
     }
 }
