@@ -11,11 +11,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -207,6 +209,30 @@ TEST_F(MainWindowTest, EndAsksMessageOneAndOnlyYesEnds)
         EXPECT_EQ(asked.buttons, QStringLiteral(" &Ja | &Nein "));
     }
     EXPECT_TRUE(window->close()); // confirmed: the window may close now
+}
+
+// A menu opened with Alt + letter and closed with Esc leaves the keyboard with the menu bar. Esc must still ask
+// message 1 there, every time, as anywhere else in the main window. The keys take the way real ones take.
+TEST_F(MainWindowTest, EscapeAsksToEndAlsoAfterAMenuWasOpenedByKeyboard)
+{
+    QWindow* handle = window->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    window->activateWindow();
+    QTest::keyClick(handle, Qt::Key_D, Qt::AltModifier);
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr) << "Alt+D opens the Datei menu";
+    QTest::keyClick(popup->windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(AlertBox::answeredByPreset().isEmpty()) << "closing the menu asks nothing";
+
+    for (int i = 0; i < 2; ++i) {
+        AlertBox::presetNextAnswer(2); // "Nein"
+        QTest::keyClick(handle, Qt::Key_Escape);
+        ASSERT_EQ(AlertBox::answeredByPreset().size(), i + 1) << "Esc number " << i + 1 << " after the menu";
+        EXPECT_EQ(AlertBox::answeredByPreset().last().text, messageText(Message::ConfirmQuit));
+    }
+    EXPECT_FALSE(context.state.exitRequested);
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(MainWindowTest, SmallWindowGrowsBack)

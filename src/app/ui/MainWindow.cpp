@@ -65,6 +65,7 @@ MainWindow::MainWindow(AppContext& context, const CommandTable& commands)
     setCentralWidget(m_title);
     menuBar()->setFont(QApplication::font()); // the fixed-pitch font is for the client area only
     buildMenus();
+    menuBar()->installEventFilter(this);
     createToolButtons();
     m_menu.onChange = [this] { showMenuState(); };
     m_context.refreshDatabaseMenu = [this] { m_menu.applyDatabaseMenuRules(m_context.state.databasePath); };
@@ -220,6 +221,24 @@ bool MainWindow::confirmExit()
     if (m_context.alerts && showMessage(*m_context.alerts, ButtonSet::YesNo, Message::ConfirmQuit) == AnswerYes)
         m_context.state.exitRequested = true;
     return m_context.state.exitRequested;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // After a menu was opened with Alt + letter and closed, the menu bar keeps the keyboard, and it would swallow
+    // every Esc from then on. Esc is a close request wherever it arrives in the main window: the menu bar only
+    // gets to leave its keyboard mode first.
+    if (watched != menuBar() || event->type() != QEvent::KeyPress || m_menuBarLeavingKeyboard)
+        return QMainWindow::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Escape || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return QMainWindow::eventFilter(watched, event);
+    m_menuBarLeavingKeyboard = true;
+    QCoreApplication::sendEvent(menuBar(), event);
+    m_menuBarLeavingKeyboard = false;
+    if (!m_runner.isRunning())
+        close();
+    return true;
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event)

@@ -62,6 +62,7 @@ signals:
     void exitRequested();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -83,6 +84,7 @@ private:
     QMap<int, QPushButton*> m_buttons;
     bool m_exitConfirmed = false;
     bool m_resizePending = false;
+    bool m_menuBarLeavingKeyboard = false;
 };
 
 } // namespace kardeno
