@@ -5,12 +5,14 @@
 #include "app/ui/ToolPictures.h"
 #include "app/ui/WorkProgressWindow.h"
 #include "app/wiring/RegisterCommands.h"
+#include "db/AddressRecord.h"
 #include "platform/FileError.h"
 #include "platform/ui/AlertBox.h"
 #include "settings/ConfigFile.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -269,6 +271,95 @@ TEST_F(MainWindowTest, WorkProgressWindowFollowsTheRule)
     EXPECT_EQ(progress.windowTitle(), QStringLiteral("Sortieren..."));
     sink.close();
     EXPECT_FALSE(progress.isVisible());
+}
+
+namespace {
+
+// A click that takes the way a real one takes: through the window system, where a modal window blocks the others.
+void clickThroughWindow(QWidget* widget)
+{
+    ASSERT_NE(widget, nullptr);
+    QWidget* top = widget->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, widget->rect().center()));
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// "&Sortierung..." runs its dialog modally; "Abbruch" of the progress window must still reach the sort, while it
+// reads and while it writes: the sort stops, the file stays as it was and the dialog stays open. The real dialog,
+// the real progress window, and clicks as the user makes them.
+TEST_F(MainWindowTest, AbbruchOfTheProgressWindowCancelsTheSortInBothPhases)
+{
+    QTemporaryDir dir;
+    context.state.databasePath = dir.filePath(QStringLiteral("Kunden.ADR"));
+    {
+        QByteArray records;
+        for (int i = 0; i < 300; ++i) {
+            AddressRecord record;
+            record.setField(AddressRecord::Kundennummer, QByteArray::number(300 - i));
+            record.setField(AddressRecord::Name, "Kunde " + QByteArray::number((i * 7) % 300));
+            record.setSpecialLink(-1);
+            records += record.bytes;
+        }
+        QFile file(context.state.databasePath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(records);
+    }
+    const QByteArray before = fileBytes(context.state.databasePath);
+    auto& progress = dynamic_cast<WorkProgressWindow&>(window->workProgress());
+    const QString dialogTitle = QStringLiteral("Datenbank sortieren");
+
+    for (const QString& phase :
+         {QStringLiteral("Einlesen der Datenbank..."), QStringLiteral("Speichern der sortierten Datenbank ...")}) {
+        SCOPED_TRACE(phase.toStdString());
+        bool sortStarted = false;
+        bool sortReturned = false;
+        bool cancelClicked = false;
+        bool dialogOpenAfterSort = false;
+        bool dialogClosed = false;
+        QByteArray afterSort;
+        // The user's steps, each as soon as its window is there.
+        QTimer user;
+        user.setInterval(0);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!sortStarted) {
+                if (modal && modal->windowTitle() == dialogTitle) {
+                    sortStarted = true;
+                    QTimer::singleShot(0, [&, modal] {
+                        clickThroughWindow(modal->findChild<QPushButton*>(QStringLiteral("sortButton")));
+                        sortReturned = true;
+                    });
+                }
+            } else if (!cancelClicked && progress.isVisible() && progress.windowTitle() == phase) {
+                cancelClicked = true;
+                clickThroughWindow(progress.cancelButton());
+            } else if (sortReturned && !dialogClosed) {
+                dialogClosed = true;
+                afterSort = fileBytes(context.state.databasePath);
+                dialogOpenAfterSort = modal && modal->windowTitle() == dialogTitle;
+                if (dialogOpenAfterSort)
+                    clickThroughWindow(modal->findChild<QPushButton*>(QStringLiteral("cancelButton")));
+            }
+        });
+        user.start();
+        window->menuAction(MainMenuIndex::Sort)->trigger();
+        user.stop();
+
+        EXPECT_TRUE(cancelClicked);
+        EXPECT_TRUE(dialogOpenAfterSort) << "a cancelled sort leaves the dialog open";
+        EXPECT_TRUE(afterSort == before) << "a cancelled sort leaves the file as it was";
+        EXPECT_TRUE(fileBytes(context.state.databasePath) == before);
+        EXPECT_FALSE(progress.isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("ABCSort.TMP"))));
+    }
 }
 
 TEST_F(MainWindowTest, AboutBoxesCloseWithOkAndEscape)

@@ -14,6 +14,9 @@ WorkProgressWindow::WorkProgressWindow(const Clock& clock, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint), m_clock(clock), m_rule(clock)
 {
     setObjectName(QStringLiteral("workProgress"));
+    // Modal, so that its "Abbruch" can be clicked also while the command's own modal dialog is open (the sort
+    // dialog); everything else waits until the work is done.
+    setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFont(systemFixedFont());
     const QFontMetrics fm(font());
