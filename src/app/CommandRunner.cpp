@@ -25,6 +25,8 @@ bool CommandRunner::runTrapped(const CommandHandler& handler)
     try {
         handler(m_services);
         return false;
+    } catch (const FileOpenError& error) {
+        m_lastFailure = {error.code(), error.description(), true};
     } catch (const FileError& error) {
         m_lastFailure = {error.code(), error.description(), state.openingDatabaseFile};
     } catch (const std::bad_alloc&) {

@@ -181,7 +181,8 @@ int runBatchCommand(const QStringList& arguments, QIODevice& out, QIODevice& err
         MessageDetail detail;
         detail.errorCode = error.code();
         detail.errorText = error.description();
-        detail.openingDatabaseFile = batch.app.state.openingDatabaseFile;
+        detail.openingDatabaseFile =
+            batch.app.state.openingDatabaseFile || dynamic_cast<const FileOpenError*>(&error) != nullptr;
         showMessage(alerts, ButtonSet::Cancel, Message::SystemError, detail);
         return ExitError;
     } catch (const std::exception& error) {

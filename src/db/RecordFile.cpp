@@ -41,12 +41,12 @@ void RecordFile::open(const QString& path)
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         const int error = errno;
-        throw FileError(error, systemErrorText(error) + QStringLiteral(": ") + path);
+        throw FileOpenError(error, systemErrorText(error) + QStringLiteral(": ") + path);
     }
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         ::close(fd);
-        throw FileError(EISDIR, systemErrorText(EISDIR) + QStringLiteral(": ") + path);
+        throw FileOpenError(EISDIR, systemErrorText(EISDIR) + QStringLiteral(": ") + path);
     }
     m_fd = fd;
     m_path = path;

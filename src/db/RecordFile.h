@@ -18,7 +18,7 @@ public:
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
 
-    // Throws FileError when the file can neither be opened nor created.
+    // Throws FileOpenError when the file can neither be opened nor created.
     void open(const QString& path);
     void close();
     bool isOpen() const { return m_fd >= 0; }

@@ -24,4 +24,13 @@ private:
     QString m_description;
 };
 
+// A FileError raised while a data file was being opened. The command wrapper reports it in the network wording of
+// message 0 also where no AppState::openingDatabaseFile was set: the whole-file jobs (sort, renumbering, cleanup,
+// statistics) open the files by path.
+class FileOpenError : public FileError {
+public:
+    using FileError::FileError;
+    explicit FileOpenError(const FileError& error) : FileError(error) {}
+};
+
 } // namespace kardeno

@@ -362,6 +362,22 @@ TEST_F(MainWindowTest, AbbruchOfTheProgressWindowCancelsTheSortInBothPhases)
     }
 }
 
+// "&Info..." opens the three files of the database; one that cannot be opened ends the command with message 0 in
+// its wording for data files.
+TEST_F(MainWindowTest, StatisticsOfADatabaseThatCannotBeOpenedUseTheNetworkWording)
+{
+    QTemporaryDir dir;
+    context.state.databasePath = dir.path();
+    context.state.specialPath = dir.filePath(QStringLiteral("x.ARS"));
+    context.state.multimediaPath = dir.filePath(QStringLiteral("x.ARM"));
+    AlertBox::presetNextAnswer(1);
+    window->menuAction(MainMenuIndex::Statistics)->trigger();
+    ASSERT_EQ(AlertBox::answeredByPreset().size(), 1);
+    EXPECT_TRUE(AlertBox::answeredByPreset().first().text.startsWith(
+        QStringLiteral("ACHTUNG: Es ist ein Netzwerkfehler|aufgetreten.")))
+        << AlertBox::answeredByPreset().first().text.toStdString();
+}
+
 TEST_F(MainWindowTest, AboutBoxesCloseWithOkAndEscape)
 {
     const struct {

@@ -225,6 +225,9 @@ TEST_F(RunnerFixture, FailuresShowMessageZeroOnceAndLeaveTheMenuEnabled)
              throw FileError(13, QStringLiteral("Keine Berechtigung"));
          },
          true, "Nr.13 : Keine Berechtigung"},
+        {"a whole-file job could not open its file",
+         [](CommandServices&) { throw FileOpenError(21, QStringLiteral("Der Name bezeichnet ein Verzeichnis")); }, true,
+         "Nr.21 : Der Name bezeichnet ein Verzeichnis"},
         {"memory", [](CommandServices&) { throw std::bad_alloc(); }, false, "Nr.8 : Nicht genügend Arbeitsspeicher"},
         {"other", [](CommandServices&) { throw std::runtime_error("kaputt"); }, false,
          "Nr.0 : Interner Fehler (kaputt)"},

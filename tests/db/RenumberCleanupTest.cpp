@@ -2,11 +2,16 @@
 
 #include "db/CleanupDatabase.h"
 #include "db/RenumberDatabase.h"
+#include "db/SortDatabase.h"
+#include "db/Statistics.h"
+#include "platform/FileError.h"
 #include "platform/Alerts.h"
 #include "platform/ScriptedAlerts.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -258,6 +263,31 @@ TEST(MaintenanceTest, anEmptyDatabaseStaysEmpty)
     EXPECT_EQ(cleanupDatabase(files.mainPath(), Today, progress, alerts, false), MaintenanceResult::Done);
     EXPECT_EQ(files.mainBytes().size(), 0);
     EXPECT_TRUE(onlyTheMainFileIsLeft(files));
+}
+
+// The whole-file jobs open the database by its path. When that fails, the failure says so, so that message 0 is
+// shown in its wording for data files that cannot be opened; a failure later on is an ordinary one.
+TEST(MaintenanceTest, aFileThatCannotBeOpenedIsReportedAsAnOpeningFailure)
+{
+    DatabaseFiles files;
+    const QString directory = files.dir(); // a directory cannot be opened as a database file
+    SilentProgress progress;
+    ScriptedAlerts alerts;
+    const struct {
+        const char* job;
+        std::function<void()> run;
+    } jobs[] = {
+        {"sort", [&] { DatabaseSorter(directory, progress, alerts).sort({}); }},
+        {"renumber", [&] { renumberDatabase(directory, 1, progress, alerts, false); }},
+        {"cleanup", [&] { cleanupDatabase(directory, Today, progress, alerts, false); }},
+        {"statistics", [&] { collectDataStatistics(directory, files.dir() + "/x.ARS", files.dir() + "/x.ARM"); }},
+        {"statistics, special file", [&] { collectDataStatistics(files.mainPath(), directory, directory); }},
+    };
+    files.writeMain({person(1, QStringLiteral("Meier"))});
+    for (const auto& job : jobs) {
+        SCOPED_TRACE(job.job);
+        EXPECT_THROW(job.run(), FileOpenError);
+    }
 }
 
 } // namespace
