@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -322,6 +323,21 @@ QString cupsPdfOutputDir()
     return out.replace(QStringLiteral("${HOME}"), QDir::homePath());
 }
 
+// cups-pdf names every file after the job title, which is the same for all our jobs: tests that print through
+// it take turns across processes, so that each one finds its own file.
+class CupsPdfTurn
+{
+public:
+    CupsPdfTurn() : lock(QDir::temp().filePath(QStringLiteral("kardeno-test-cups-pdf.lock")))
+    {
+        lock.setStaleLockTime(120000);
+        lock.lock();
+    }
+
+private:
+    QLockFile lock;
+};
+
 // The PDF file a print job of ours left in the output directory of cups-pdf after before was listed; empty when
 // none arrived within 30 seconds.
 QString waitForCupsPdf(const QDir& outDir, const QStringList& before)
@@ -343,6 +359,7 @@ TEST_F(PrintCommandTest, JobThroughARealCupsQueueLandsAsPdf)
     CupsPrinterCatalog catalog;
     if (!catalog.hasPrinter(QStringLiteral("PDF")))
         GTEST_SKIP() << "no CUPS scheduler with the queue PDF (tools/start-test-services)";
+    const CupsPdfTurn turn;
     const QDir outDir(cupsPdfOutputDir());
     const QStringList before = outDir.entryList({QStringLiteral("*.pdf")});
     ASSERT_EQ(run({"--form", "Brief_A4.FOR", "--record", "0", "--printer", "PDF"}), 0) << errors.toStdString();
@@ -373,6 +390,7 @@ TEST_F(PrintCommandTest, PrintableAreaOfARealQueue)
     ASSERT_TRUE(form.open(QIODevice::WriteOnly));
     form.write("{LINIE:0,0,10,0,0,30}\r\n");
     form.close();
+    const CupsPdfTurn turn;
     const QDir outDir(cupsPdfOutputDir());
     const QStringList before = outDir.entryList({QStringLiteral("*.pdf")});
     ASSERT_EQ(run({"--form", "linie.FOR", "--record", "0", "--printer", "PDF-Rand"}), 0) << errors.toStdString();
