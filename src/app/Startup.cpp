@@ -36,7 +36,7 @@ void applyDefaultDatabase(AppState& state)
 {
     if (!state.databasePath.trimmed().isEmpty())
         return;
-    state.databasePath = QDir(state.programDir).filePath(QStringLiteral("Standart.ADR"));
+    state.databasePath = defaultDatabasePath(state.programDir);
     state.specialPath = replaceExtension(state.databasePath, QStringLiteral("ARS"));
     state.multimediaPath = replaceExtension(state.databasePath, QStringLiteral("ARM"));
 }

@@ -4,11 +4,18 @@
 #include "platform/FileError.h"
 #include "settings/NumberText.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace kardeno {
+
+QString defaultDatabasePath(const QString& programDir)
+{
+    return QDir(programDir).filePath(QStringLiteral("Standart.ADR"));
+}
 namespace {
 
 // Records read at once while scanning for a free slot.
@@ -225,7 +232,7 @@ std::int32_t AddressDatabase::findFreeAddress()
         const int wanted = std::min(ScanChunk, n - i);
         const int got = file.read(i, chunk.data(), wanted);
         if (got == 0)
-            throw FileError(file.lastError(), systemErrorText(file.lastError()) + QStringLiteral(": ") + file.path());
+            throw FileError::onPath(file.lastError(), file.path());
         for (int k = 0; k < got; ++k) {
             record.bytes = QByteArray::fromRawData(chunk.data() + std::size_t(k) * AddressRecord::Size,
                                                    AddressRecord::Size);
@@ -257,7 +264,7 @@ std::int32_t AddressDatabase::findFreeSlot(RecordFile& file, qint32& hint)
     while (i < n && !found) {
         const int got = file.read(i, chunk.data(), std::min(ScanChunk, n - i));
         if (got == 0)
-            throw FileError(file.lastError(), systemErrorText(file.lastError()) + QStringLiteral(": ") + file.path());
+            throw FileError::onPath(file.lastError(), file.path());
         for (int k = 0; k < got; ++k) {
             const QByteArray record = QByteArray::fromRawData(chunk.data() + std::size_t(k) * size, size);
             if (readInt32(record, 0) == -1) {

@@ -19,7 +19,10 @@ struct CompanionPaths {
 };
 CompanionPaths deriveCompanionPaths(const QString& databasePath);
 CompanionPaths deriveCompanionPathsByExtension(const QString& databasePath);
-bool isBelvinaDatabase(const QString& path); // the path contains "KUNDEN.ARD", compared case-blind
+bool isBelvinaDatabase(const QString& path);
+
+// The database a program directory starts with when nothing names another: "Standart.ADR" there.
+QString defaultDatabasePath(const QString& programDir); // the path contains "KUNDEN.ARD", compared case-blind
 
 // The customer number of a record slot as the database writes it: decimal text of number (slot index plus the
 // first customer number); "0" when that is no usable number.

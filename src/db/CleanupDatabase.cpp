@@ -20,9 +20,7 @@ const QString TempName = QStringLiteral("Cleanup.TMP");
 
 [[noreturn]] void throwError(int error, const QString& path)
 {
-    if (error == 0)
-        error = EIO;
-    throw FileError(error, systemErrorText(error) + QStringLiteral(": ") + path);
+    throw FileError::onPath(error, path);
 }
 
 } // namespace

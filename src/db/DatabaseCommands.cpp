@@ -57,11 +57,6 @@ QString chooseStorableName(AlertPresenter& alerts, const std::function<QString()
     }
 }
 
-QString defaultDatabase(const AppState& state)
-{
-    return QDir(state.programDir).filePath(QStringLiteral("Standart.ADR"));
-}
-
 } // namespace
 
 void DatabaseCommands::useDatabase(const QString& path)
@@ -85,8 +80,8 @@ void DatabaseCommands::removeIfExists(const QString& path)
 {
     QFile file(path);
     if (file.exists() && !file.remove())
-        throw FileError(int(file.error()), QStringLiteral("Die Datei %1 kann nicht gelöscht werden: %2")
-                                               .arg(path, file.errorString()));
+        throw FileError(file,
+                        QStringLiteral("Die Datei %1 kann nicht gelöscht werden: %2").arg(path, file.errorString()));
 }
 
 void DatabaseCommands::openDatabase()
@@ -105,7 +100,7 @@ void DatabaseCommands::openDatabase()
         if (!path.isEmpty())
             useDatabase(path);
         else if (state.databasePath.trimmed().isEmpty() || refused)
-            useDatabase(defaultDatabase(state));
+            useDatabase(defaultDatabasePath(state.programDir));
         else
             useDatabase(state.databasePath);
 

@@ -12,25 +12,6 @@
 
 namespace kardeno {
 
-QString systemErrorText(int errorNumber)
-{
-    switch (errorNumber) {
-    case ENOENT: return QStringLiteral("Datei oder Verzeichnis nicht gefunden");
-    case EACCES:
-    case EPERM: return QStringLiteral("Zugriff verweigert");
-    case ENOSPC: return QStringLiteral("Kein Platz mehr auf dem Datenträger");
-    case EFBIG: return QStringLiteral("Die Datei ist zu groß");
-    case EROFS: return QStringLiteral("Der Datenträger ist schreibgeschützt");
-    case EISDIR: return QStringLiteral("Der Name bezeichnet ein Verzeichnis");
-    case ENOTDIR: return QStringLiteral("Ein Teil des Pfades ist kein Verzeichnis");
-    case EIO: return QStringLiteral("Ein-/Ausgabefehler");
-    case EMFILE:
-    case ENFILE: return QStringLiteral("Zu viele offene Dateien");
-    case EINVAL: return QStringLiteral("Ungültige Dateiposition");
-    default: return QStringLiteral("Systemfehler (%1)").arg(QString::fromLocal8Bit(std::strerror(errorNumber)));
-    }
-}
-
 void RecordFile::open(const QString& path)
 {
     close();
@@ -41,12 +22,12 @@ void RecordFile::open(const QString& path)
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         const int error = errno;
-        throw FileOpenError(error, systemErrorText(error) + QStringLiteral(": ") + path);
+        throw FileOpenError(FileError::onPath(error, path));
     }
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         ::close(fd);
-        throw FileOpenError(EISDIR, systemErrorText(EISDIR) + QStringLiteral(": ") + path);
+        throw FileOpenError(FileError::onPath(EISDIR, path));
     }
     m_fd = fd;
     m_path = path;
@@ -65,7 +46,7 @@ qint64 RecordFile::length() const
     struct stat info {};
     if (m_fd < 0 || ::fstat(m_fd, &info) != 0) {
         const int error = m_fd < 0 ? EBADF : errno;
-        throw FileError(error, systemErrorText(error) + QStringLiteral(": ") + m_path);
+        throw FileError::onPath(error, m_path);
     }
     return info.st_size;
 }
@@ -142,7 +123,7 @@ bool RecordFile::write(std::int32_t index, const char* data)
 void RecordFile::throwLastError() const
 {
     const int error = m_lastError != 0 ? m_lastError : EIO;
-    throw FileError(error, systemErrorText(error) + QStringLiteral(": ") + m_path);
+    throw FileError::onPath(error, m_path);
 }
 
 } // namespace kardeno

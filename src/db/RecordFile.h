@@ -7,7 +7,6 @@
 namespace kardeno {
 
 // A German text for a system error number, for messages 0 and 2.
-QString systemErrorText(int errorNumber);
 
 // One file of fixed-size records, opened for reading and writing (created empty when missing). Every read and
 // write is one positioned system call; nothing is buffered, so every operation sees the others' writes.

@@ -11,15 +11,6 @@
 
 namespace kardeno {
 
-namespace {
-
-QString errorText(int error, const QString& path)
-{
-    return QString::fromLocal8Bit(std::strerror(error)) + QStringLiteral(": ") + path;
-}
-
-} // namespace
-
 QByteArray formatCustomerList(const std::vector<std::int32_t>& indexes)
 {
     QByteArray text;
@@ -64,7 +55,7 @@ void writeCustomerList(const QString& path, const std::vector<std::int32_t>& ind
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         const int error = errno;
-        throw FileError(error, errorText(error, path));
+        throw FileError::onPath(error, path);
     }
     qsizetype done = 0;
     while (done < text.size()) {
@@ -74,13 +65,13 @@ void writeCustomerList(const QString& path, const std::vector<std::int32_t>& ind
         if (n <= 0) {
             const int error = n < 0 ? errno : EIO;
             ::close(fd);
-            throw FileError(error, errorText(error, path));
+            throw FileError::onPath(error, path);
         }
         done += n;
     }
     if (::close(fd) != 0) {
         const int error = errno;
-        throw FileError(error, errorText(error, path));
+        throw FileError::onPath(error, path);
     }
 }
 
@@ -90,7 +81,7 @@ std::vector<std::int32_t> readCustomerList(const QString& path)
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly))
-        throw FileError(EACCES, file.errorString() + QStringLiteral(": ") + path);
+        throw FileError(file, file.errorString() + QStringLiteral(": ") + path);
     return parseCustomerList(file.readAll());
 }
 

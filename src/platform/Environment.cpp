@@ -101,16 +101,16 @@ QString tempDirFrom(const QString& environmentValue, const QString& programDir)
     return dir;
 }
 
-QString privateTempDir(AppState& state)
+QString privateTempDir(const QString& tempDir, QString& remembered)
 {
-    if (!state.privateTempDir.isEmpty() && isSafeOwnDirectory(state.privateTempDir))
-        return state.privateTempDir;
+    if (!remembered.isEmpty() && isSafeOwnDirectory(remembered))
+        return remembered;
 
-    const QString base = state.tempDir.isEmpty() ? QStringLiteral("/") : state.tempDir;
+    const QString base = tempDir.isEmpty() ? QStringLiteral("/") : tempDir;
     const QString fixed = QDir(base).filePath(QStringLiteral("kardeno-%1").arg(::getuid()));
     if (::mkdir(QFile::encodeName(fixed).constData(), 0700) == 0 || errno == EEXIST) {
         if (isSafeOwnDirectory(fixed)) {
-            state.privateTempDir = fixed;
+            remembered = fixed;
             return fixed;
         }
     }
@@ -121,8 +121,8 @@ QString privateTempDir(AppState& state)
         throw FileError(error, QStringLiteral("Temporäres Verzeichnis in %1 kann nicht angelegt werden (%2)")
                                    .arg(base, QString::fromLocal8Bit(std::strerror(error))));
     }
-    state.privateTempDir = QFile::decodeName(pattern);
-    return state.privateTempDir;
+    remembered = QFile::decodeName(pattern);
+    return remembered;
 }
 
 } // namespace kardeno

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "settings/AppState.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -24,9 +22,10 @@ QString getWindowsDir();
 // TEMP as found in the environment: blank gives programDir; one trailing "/" is removed.
 QString tempDirFrom(const QString& environmentValue, const QString& programDir);
 
-// The program's own temporary directory below state.tempDir ("kardeno-<uid>", mode 0700, owned by us and not a
-// link); when that name is taken by something else a fresh unique directory is made instead. Created on first
-// use and remembered in state.privateTempDir. Throws FileError when no such directory can be made.
-QString privateTempDir(AppState& state);
+// The program's own temporary directory below tempDir ("kardeno-<uid>", mode 0700, owned by us and not a link);
+// when that name is taken by something else a fresh unique directory is made instead. Created on first use and
+// remembered in remembered, which is used again while it stays safe. Throws FileError when no such directory
+// can be made.
+QString privateTempDir(const QString& tempDir, QString& remembered);
 
 } // namespace kardeno

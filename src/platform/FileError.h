@@ -1,21 +1,34 @@
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
 
+#include <cerrno>
 #include <stdexcept>
 
 namespace kardeno {
 
-// A failed file, memory or system operation inside a command. The command wrapper reports it with
-// message 0: the error number and a German description. Thrown while a database file is being opened, it should
-// leave AppState::openingDatabaseFile set: the wrapper reads the flag when it catches the error, to choose the
-// network wording, and clears it before the next command.
+// The German text of a system error number (errno).
+QString systemErrorText(int errorNumber);
+
+// A failed file, memory or system operation inside a command. Its code is always a system error number (errno).
+// The command wrapper reports it with message 0: the error number and a German description. Thrown while a
+// database file is being opened, it should leave AppState::openingDatabaseFile set: the wrapper reads the flag
+// when it catches the error, to choose the network wording, and clears it before the next command.
 class FileError : public std::runtime_error {
 public:
-    FileError(int code, const QString& description)
-        : std::runtime_error(description.toStdString()), m_code(code), m_description(description)
-    {
-    }
+    FileError(int errorNumber, const QString& description);
+
+    // A failed operation of a Qt file. errorNumber is errno right after the failure (the default reads it where
+    // the error is made); when it is 0 the number follows the kind of the file's error.
+    FileError(const QFileDevice& file, const QString& description, int errorNumber = errno);
+
+    // "<system error text>: <path>"; an error number of 0 counts as an I/O error.
+    static FileError onPath(int errorNumber, const QString& path);
+
+    // The error number that stands for a kind of Qt file error when the system gave none.
+    static int errorNumberFor(QFileDevice::FileError kind);
+
     int code() const { return m_code; }
     const QString& description() const { return m_description; }
 

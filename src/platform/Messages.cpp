@@ -1,6 +1,6 @@
 #include "platform/Alerts.h"
 
-#include "settings/AppState.h"
+#include "platform/ProgramTitles.h"
 
 namespace kardeno {
 namespace {
@@ -86,8 +86,8 @@ QString messageText(Message message, const MessageDetail& detail)
         return {};
     const char* text = (message == Message::SystemError && detail.openingDatabaseFile) ? NetworkWording : entry->text;
     QString out = QString::fromUtf8(text);
-    out.replace(QStringLiteral("%TITLE%"), QString::fromUtf8(AppState::AppTitle));
-    out.replace(QStringLiteral("%EDITOR%"), QString::fromUtf8(AppState::EditorTitle));
+    out.replace(QStringLiteral("%TITLE%"), QString::fromUtf8(ProgramTitle));
+    out.replace(QStringLiteral("%EDITOR%"), QString::fromUtf8(FormEditorTitle));
     out.replace(QStringLiteral("%CODE%"), QString::number(detail.errorCode));
     out.replace(QStringLiteral("%DETAIL%"), detail.errorText);
     return out;

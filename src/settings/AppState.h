@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/Environment.h"
+#include "platform/ProgramTitles.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -8,8 +11,8 @@ namespace kardeno {
 // The program's global state: paths, the current database and the flags of start-up and shutdown.
 // Paths are native Linux paths ("/"), kept as QString.
 struct AppState {
-    static constexpr const char* AppTitle = "ZEK - Kardeno V1.05 für Windows";
-    static constexpr const char* EditorTitle = "ZEK - Formular Editor V1.00";
+    static constexpr const char* AppTitle = ProgramTitle;
+    static constexpr const char* EditorTitle = FormEditorTitle;
     static constexpr const char* ConfigBaseName = "ZEKKarde";
 
     QString windowsDir;    // the user's data directory
@@ -33,5 +36,12 @@ struct AppState {
     bool openingDatabaseFile = false;
     bool startupCheck = false;
 };
+
+// The program's own temporary directory below state.tempDir, made on first use and remembered in
+// state.privateTempDir. Throws FileError when no such directory can be made.
+inline QString privateTempDir(AppState& state)
+{
+    return privateTempDir(state.tempDir, state.privateTempDir);
+}
 
 } // namespace kardeno

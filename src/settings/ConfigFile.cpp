@@ -132,8 +132,7 @@ void skipSection(ConfigCursor& in, qint64 count)
 class ConfigReader {
 public:
     ConfigReader(const QByteArray& data, AppSettings& settings, AppState& state)
-        : m_in(data), m_settings(settings), m_state(state),
-          m_databaseWasSet(!state.databasePath.trimmed().isEmpty())
+        : m_in(data), m_settings(settings), m_state(state), m_databaseWasSet(!state.databasePath.trimmed().isEmpty())
     {
     }
 
@@ -339,8 +338,9 @@ void loadSettings(AppContext& context)
     }
     if (outcome != ConfigReadOutcome::Damaged)
         return;
-    context.alerts->alertBox(IconStop, QStringLiteral("Die ZEK-Konfigdatei ist fehlerhaft|Überprüfen Sie alle Einstellungen"),
-                             1, QStringLiteral(" &OK "));
+    context.alerts->alertBox(IconStop,
+                             QStringLiteral("Die ZEK-Konfigdatei ist fehlerhaft|Überprüfen Sie alle Einstellungen"), 1,
+                             QStringLiteral(" &OK "));
     saveSettings(context);
 }
 
@@ -349,13 +349,14 @@ void saveSettings(const AppContext& context)
     const QString path = QDir(context.state.programDir).filePath(configFileName());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        throw FileError(int(file.error()), QStringLiteral("Die Konfigurationsdatei %1 kann nicht angelegt werden: %2")
-                                               .arg(path, file.errorString()));
+        throw FileError(
+            file,
+            QStringLiteral("Die Konfigurationsdatei %1 kann nicht angelegt werden: %2").arg(path, file.errorString()));
     }
     const QByteArray contents = writeConfig(context.settings, context.state);
     if (file.write(contents) != contents.size() || !file.commit()) {
-        throw FileError(int(file.error()), QStringLiteral("Die Konfigurationsdatei %1 kann nicht geschrieben werden: %2")
-                                               .arg(path, file.errorString()));
+        throw FileError(file, QStringLiteral("Die Konfigurationsdatei %1 kann nicht geschrieben werden: %2")
+                                  .arg(path, file.errorString()));
     }
 }
 

@@ -53,16 +53,15 @@ TEST(Environment, ProgramDirIsTheExecutablesDirectory)
 TEST(Environment, PrivateTempDirIsOursAndClosed)
 {
     QTemporaryDir base;
-    AppState state;
-    state.tempDir = base.path();
-    const QString dir = privateTempDir(state);
-    EXPECT_EQ(state.privateTempDir, dir);
+    QString remembered;
+    const QString dir = privateTempDir(base.path(), remembered);
+    EXPECT_EQ(remembered, dir);
     EXPECT_TRUE(dir.startsWith(base.path() + QStringLiteral("/kardeno-")));
     struct stat info{};
     ASSERT_EQ(::lstat(QFile::encodeName(dir).constData(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0700u);
-    EXPECT_EQ(privateTempDir(state), dir); // reused
+    EXPECT_EQ(privateTempDir(base.path(), remembered), dir); // reused
 }
 
 TEST(Environment, PrivateTempDirRefusesAPlantedLink)
@@ -71,9 +70,8 @@ TEST(Environment, PrivateTempDirRefusesAPlantedLink)
     QTemporaryDir elsewhere;
     const QString usual = base.filePath(QStringLiteral("kardeno-%1").arg(::getuid()));
     ASSERT_TRUE(QFile::link(elsewhere.path(), usual));
-    AppState state;
-    state.tempDir = base.path();
-    const QString dir = privateTempDir(state);
+    QString remembered;
+    const QString dir = privateTempDir(base.path(), remembered);
     EXPECT_NE(dir, usual);
     EXPECT_TRUE(QFileInfo(dir).isDir());
     EXPECT_FALSE(QFileInfo(dir).isSymLink());
@@ -81,9 +79,8 @@ TEST(Environment, PrivateTempDirRefusesAPlantedLink)
 
 TEST(Environment, PrivateTempDirFailureIsAFileError)
 {
-    AppState state;
-    state.tempDir = QStringLiteral("/nonexistent-dir-for-kardeno/sub");
-    EXPECT_THROW(privateTempDir(state), FileError);
+    QString remembered;
+    EXPECT_THROW(privateTempDir(QStringLiteral("/nonexistent-dir-for-kardeno/sub"), remembered), FileError);
 }
 
 TEST(FileCopy, CopiesInRoundsOf32000Bytes)
