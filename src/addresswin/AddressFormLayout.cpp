@@ -129,7 +129,7 @@ QByteArray controlCaption(int id, AddressWindowMode mode, const AppSettings& set
     case ControlId::Kennung1:
     case 0x6f:
     case ControlId::Kennung3:
-        return settings.settingTexts[2 + id - ControlId::Kennung1];
+        return settings.settingTexts[SettingText::FirstKindCaption + id - ControlId::Kennung1];
     case ControlId::Special:
         return " &Spezial ";
     case ControlId::MainAction:

@@ -51,7 +51,7 @@ struct FormLabel {
 const std::vector<FormLabel>& formLabels();
 constexpr int ZusatzLabelColumn = 32;
 constexpr int ZusatzLabelRow = 17;
-constexpr int ZusatzCaptionSetting = 5;
+constexpr int ZusatzCaptionSetting = SettingText::CustomerFormExtra;
 
 // Controls of the window.
 namespace ControlId {

@@ -12,7 +12,7 @@ namespace kardeno {
 
 namespace {
 
-constexpr int DisplayModeFlag = 8;
+constexpr int DisplayModeFlag = SettingFlag::AddressListMode;
 AddressListPrinter* g_printer = nullptr;
 
 } // namespace

@@ -22,6 +22,9 @@ struct FormEvent {
         Up = 38,
         Down = 40,
         FieldClick = 62,  // id: the registry number of the clicked field
+        // Scroll bar events other than the line and page steps: their negative event numbers.
+        ScrolledToTop = -6,
+        ScrolledToBottom = -7,
         ThumbMoved = -15, // id: the new thumb position 0..1000
     };
     int code = 0;

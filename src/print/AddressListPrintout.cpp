@@ -8,10 +8,9 @@ namespace kardeno {
 FormJobResult printAddressList(AddressDatabase& db, const QString& listFilePath, int copies,
                                const FormJobTarget& target)
 {
-    constexpr int AddressListForm = 17;
     FormJobRequest request;
     request.documentName = DocumentName::AddressList;
-    request.formPath = fromAnsi(db.context().settings.settingTexts[AddressListForm]);
+    request.formPath = fromAnsi(db.context().settings.settingTexts[SettingText::AddressListForm]);
     request.selection = PrintSelection::ofListFile(listFilePath);
     request.copies = copies;
     return printFormJob(db, request, target);

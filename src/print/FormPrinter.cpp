@@ -72,8 +72,8 @@ FormPrinter::FormPrinter(PrintDevice& device, PrintJobState& job, const FormEnvi
 
 void FormPrinter::useSettings(const AppSettings& settings)
 {
-    m_options.topMarginLines = settings.settingFlags[5];
-    m_options.leftMarginChars = settings.settingFlags[6];
+    m_options.topMarginLines = settings.settingFlags[SettingFlag::TopMarginLines];
+    m_options.leftMarginChars = settings.settingFlags[SettingFlag::LeftMarginChars];
 }
 
 void FormPrinter::setCell(const PrintCell& cell, bool clipping)

@@ -27,7 +27,7 @@ public:
     FormPrinter(PrintDevice& device, PrintJobState& job, const FormEnvironment& environment,
                 const RenderServices& services);
 
-    // Margins from SettingFlags 5 and 6.
+    // The printer margins of the settings.
     void useSettings(const AppSettings& settings);
     // The label cell for the next forms; clipping on means label printing.
     void setCell(const PrintCell& cell, bool clipping);

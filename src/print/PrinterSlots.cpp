@@ -9,10 +9,10 @@ namespace kardeno {
 int slotCopyFlag(int slot)
 {
     switch (slot) {
-    case 2: return 10;
-    case 3: return 11;
-    case 4: return 12;
-    default: return 13;
+    case PrinterSlot::Label: return SettingFlag::LabelPrinterCopies;
+    case PrinterSlot::Envelope: return SettingFlag::EnvelopePrinterCopies;
+    case PrinterSlot::DlEnvelope: return SettingFlag::DlEnvelopePrinterCopies;
+    default: return SettingFlag::StandardPrinterCopies;
     }
 }
 
@@ -45,13 +45,13 @@ int slotForForm(const AppSettings& settings, const QString& formPath)
         const QString setting = fromAnsi(settings.settingTexts[index].trimmed());
         return !setting.isEmpty() && QFileInfo(setting).absoluteFilePath() == canonical;
     };
-    if (is(15) || is(16))
-        return 2;
-    if (is(38) || is(39) || is(19))
-        return 3;
-    if (is(18))
-        return 4;
-    return 1;
+    if (is(SettingText::ParcelLabelForm) || is(SettingText::AddressLabelForm))
+        return PrinterSlot::Label;
+    if (is(SettingText::A4LetterForm) || is(SettingText::A5LetterForm) || is(SettingText::ParcelCardForm))
+        return PrinterSlot::Envelope;
+    if (is(SettingText::DlLetterForm))
+        return PrinterSlot::DlEnvelope;
+    return PrinterSlot::Standard;
 }
 
 int resolutionFor(PrinterCatalog& catalog, const PrinterChoice& setup, const QString& printer)

@@ -1,6 +1,7 @@
 #include "settings/AppSettings.h"
 
 #include "platform/CodePage.h"
+#include "settings/SettingIndex.h"
 
 namespace kardeno {
 
@@ -25,38 +26,38 @@ AppSettings AppSettings::defaults(const QString& programDir, const QString& toda
     AppSettings s;
     auto path = [&](const char* name) { return toAnsi(programDir + QLatin1Char('/') + QLatin1String(name)); };
     auto& t = s.settingTexts;
-    t[0] = "DM";
-    t[1] = toAnsi(QStringLiteral("Stück"));
-    t[2] = "&Kunde";
-    t[3] = toAnsi(QStringLiteral("&Händler"));
-    t[4] = "Beka&nnte(r)";
-    t[5] = "Geburtsdatum";
-    t[6] = "Zusatz 1";
-    t[7] = "Zusatz 2";
-    t[8] = "Zusatz 3";
-    t[9] = "EG-ID-Nummer";
-    t[12] = "ATDP";
-    t[15] = path("PaketAuf.FOR");
-    t[16] = path("Ku_Auf.FOR");
-    t[17] = path("Ku_Lis.FOR");
-    t[18] = path("Brief_Dl.FOR");
-    t[19] = path("PaketKar.FOR");
-    t[38] = path("Brief_A4.FOR");
-    t[39] = path("Brief_A5.FOR");
-    t[43] = toAnsi(today);
-    t[49] = "com2:9600,n,8,1";
-    t[50] = path("Ku_WORD.EXP");
-    t[51] = path("Ku_AMI.EXP");
-    t[52] = path("Ku_ASCF.EXP");
-    t[53] = path("Ku_ASCK.EXP");
+    t[SettingText::Currency] = "DM";
+    t[SettingText::Unit] = toAnsi(QStringLiteral("Stück"));
+    t[SettingText::FirstKindCaption] = "&Kunde";
+    t[SettingText::SecondKindCaption] = toAnsi(QStringLiteral("&Händler"));
+    t[SettingText::ThirdKindCaption] = "Beka&nnte(r)";
+    t[SettingText::CustomerFormExtra] = "Geburtsdatum";
+    t[SettingText::SpecialFieldLabel1] = "Zusatz 1";
+    t[SettingText::SpecialFieldLabel1 + 1] = "Zusatz 2";
+    t[SettingText::SpecialFieldLabel1 + 2] = "Zusatz 3";
+    t[SettingText::SpecialFieldLabel1 + 3] = "EG-ID-Nummer";
+    t[SettingText::DialPrefix] = "ATDP";
+    t[SettingText::ParcelLabelForm] = path("PaketAuf.FOR");
+    t[SettingText::AddressLabelForm] = path("Ku_Auf.FOR");
+    t[SettingText::AddressListForm] = path("Ku_Lis.FOR");
+    t[SettingText::DlLetterForm] = path("Brief_Dl.FOR");
+    t[SettingText::ParcelCardForm] = path("PaketKar.FOR");
+    t[SettingText::A4LetterForm] = path("Brief_A4.FOR");
+    t[SettingText::A5LetterForm] = path("Brief_A5.FOR");
+    t[SettingText::StartDate] = toAnsi(today);
+    t[SettingText::SerialPort] = "com2:9600,n,8,1";
+    t[SettingText::WordExport] = path("Ku_WORD.EXP");
+    t[SettingText::AmiProExport] = path("Ku_AMI.EXP");
+    t[SettingText::OwnExport] = path("Ku_ASCF.EXP");
+    t[SettingText::CommaExport] = path("Ku_ASCK.EXP");
 
     s.settingFlags.fill(0);
-    s.settingFlags[1] = 1;
-    s.settingFlags[4] = 2;
-    s.settingFlags[10] = 1;
-    s.settingFlags[11] = 1;
-    s.settingFlags[12] = 1;
-    s.settingFlags[13] = 2;
+    s.settingFlags[SettingFlag::Unused1] = 1;
+    s.settingFlags[SettingFlag::JobCopies] = 2;
+    s.settingFlags[SettingFlag::LabelPrinterCopies] = 1;
+    s.settingFlags[SettingFlag::EnvelopePrinterCopies] = 1;
+    s.settingFlags[SettingFlag::DlEnvelopePrinterCopies] = 1;
+    s.settingFlags[SettingFlag::StandardPrinterCopies] = 2;
 
     s.labelSettings = {"1", "1", "0", "0", "0", "0", "0", "0", "N", "0", "N"};
     s.firstCustomerNumber = 1.0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/SettingIndex.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -73,7 +75,7 @@ struct AppSettings {
     static AppSettings defaults(const QString& programDir, const QString& today);
 
     bool similarAddressCheck() const { return (optionBits & 4) != 0; }
-    bool automaticNumbering() const { return settingFlags[0] == 0; }
+    bool automaticNumbering() const { return settingFlags[SettingFlag::ManualNumbering] == 0; }
 
     bool operator==(const AppSettings&) const = default;
 };

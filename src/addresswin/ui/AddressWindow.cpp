@@ -184,10 +184,10 @@ void AddressWindow::scrollAction(int action)
             m_controller.pageDown();
             break;
         case QAbstractSlider::SliderToMinimum:
-            m_controller.otherScrollEvent(-6);
+            m_controller.otherScrollEvent(FormEvent::ScrolledToTop);
             break;
         case QAbstractSlider::SliderToMaximum:
-            m_controller.otherScrollEvent(-7);
+            m_controller.otherScrollEvent(FormEvent::ScrolledToBottom);
             break;
         default:
             break;

@@ -18,10 +18,9 @@ void DesktopAddressListPrinter::printAddressList(AddressDatabase& db, const QStr
     CupsPrinterCatalog catalog;
     QtPrintDialogs dialogs(parent);
     PrinterSlots printerSlots(context.settings, catalog, dialogs);
-    constexpr int StandardPrinter = 1;
     int copies = 1;
     const std::optional<PrintDestination> destination =
-        printerSlots.choosePrinterDC(StandardPrinter, PrintDialogs::PrintFlags, copies);
+        printerSlots.choosePrinterDC(PrinterSlot::Standard, PrintDialogs::PrintFlags, copies);
     if (!destination)
         return;
     ProgressWindow progress(parent);
