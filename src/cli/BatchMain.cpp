@@ -9,11 +9,14 @@
 //      messages to batch.err (batch.message), and returns ExitOk, ExitError or ExitUsage. A FileError thrown
 //      inside is reported here as message 0 with exit status 1.
 //   2. Add the source file to src/cli/CMakeLists.txt.
-//   3. Add ONE line to KARDENO_BATCH_COMMANDS below: name, function, usage line.
+//   3. Add ONE line to KARDENO_BATCH_COMMANDS below: name, function, whether it paints (Paints: fonts and a
+//      painting device, the GUI application object; DrawsNothing: the core application object only, which
+//      starts much faster), usage line.
 // The shared options --db FILE and --program-dir DIR are handled here before the command runs.
 
 #include "cli/BatchMain.h"
 
+#include "app/Startup.h"
 #include "cli/BatchContext.h"
 #include "db/AddressDatabase.h"
 #include "platform/CodePage.h"
@@ -28,42 +31,53 @@
 #include <QGuiApplication>
 
 #include <cstring>
+#include <memory>
 
 #define KARDENO_BATCH_COMMANDS(X)                                                                                     \
-    X("list", runListCommand, "kardeno list [--db DATEI] [--all] [--format tsv|csv|json]")                            \
-    X("search", runSearchCommand, "kardeno search [--db DATEI] FELD=BEGRIFF ... [--format tsv|csv|json]")            \
-    X("print", runPrintCommand,                                                                                      \
+    X("list", runListCommand, DrawsNothing, "kardeno list [--db DATEI] [--all] [--format tsv|csv|json]")              \
+    X("search", runSearchCommand, DrawsNothing,                                                                      \
+      "kardeno search [--db DATEI] FELD=BEGRIFF ... [--format tsv|csv|json]")                                         \
+    X("print", runPrintCommand, Paints,                                                                              \
       "kardeno print [--db DATEI] --form FORMULAR (--record N | --all | --list DATEI | --search FELD=BEGRIFF ... "    \
       "| --range nur|suche|von|ab|alle [--at N] [--search FELD=BEGRIFF ...]) [--copies N] "                           \
       "(--pdf AUSGABE.pdf | --printer NAME)")                                                                          \
-    X("sort", runSortCommand, "kardeno sort [--db DATEI] --field FELD [--descending] [--numeric]")                    \
-    X("renumber", runRenumberCommand, "kardeno renumber [--db DATEI]")                                               \
-    X("cleanup", runCleanupCommand, "kardeno cleanup [--db DATEI]")                                                  \
-    X("stats", runStatsCommand, "kardeno stats [--db DATEI]")                                                        \
-    X("termine", runAppointmentsCommand, "kardeno termine [--program-dir VERZ] [--due] [--format tsv|csv|json]")     \
-    X("import", runImportCommand,                                                                                    \
+    X("sort", runSortCommand, DrawsNothing, "kardeno sort [--db DATEI] --field FELD [--descending] [--numeric]")      \
+    X("renumber", runRenumberCommand, DrawsNothing, "kardeno renumber [--db DATEI]")                                 \
+    X("cleanup", runCleanupCommand, DrawsNothing, "kardeno cleanup [--db DATEI]")                                    \
+    X("stats", runStatsCommand, DrawsNothing, "kardeno stats [--db DATEI]")                                          \
+    X("termine", runAppointmentsCommand, DrawsNothing,                                                               \
+      "kardeno termine [--program-dir VERZ] [--due] [--format tsv|csv|json]")                                         \
+    X("import", runImportCommand, DrawsNothing,                                                                      \
       "kardeno import [--db DATEI] --format word|amipro|profidata|dbase --file EINGABE [--separator Z] [--oem] "      \
       "--map ZIEL=FELD ... [--default ZIEL=TEXT ...]")                                                                 \
-    X("export", runExportCommand,                                                                                    \
+    X("export", runExportCommand, DrawsNothing,                                                                      \
       "kardeno export [--db DATEI] --definition DATEI.EXP (--all | --search FELD=BEGRIFF ... | --list DATEI) [--oem] " \
       "--out AUSGABE")                                                                                                 \
-    X("help", runHelpCommand, "kardeno help")
+    X("help", runHelpCommand, DrawsNothing, "kardeno help")
 
 namespace kardeno {
 
-#define KARDENO_DECLARE_BATCH_COMMAND(name, function, usage) int function(BatchContext& batch);
+#define KARDENO_DECLARE_BATCH_COMMAND(name, function, drawing, usage) int function(BatchContext& batch);
 KARDENO_BATCH_COMMANDS(KARDENO_DECLARE_BATCH_COMMAND)
 
 namespace {
 
+enum Drawing { DrawsNothing, Paints };
+
 struct BatchCommand {
     const char* name;
     int (*run)(BatchContext&);
+    Drawing drawing;
     const char* usage;
 };
 
-#define KARDENO_BATCH_TABLE_ENTRY(name, function, usage) {name, &function, usage},
+#define KARDENO_BATCH_TABLE_ENTRY(name, function, drawing, usage) {name, &function, drawing, usage},
 const BatchCommand Commands[] = {KARDENO_BATCH_COMMANDS(KARDENO_BATCH_TABLE_ENTRY)};
+
+QString commandName(const QString& argument)
+{
+    return argument == QLatin1String("--help") || argument == QLatin1String("-h") ? QStringLiteral("help") : argument;
+}
 
 const BatchCommand* findCommand(const QString& name)
 {
@@ -94,16 +108,13 @@ QString defaultProgramDir()
     return dir.isEmpty() ? QDir::currentPath() : dir;
 }
 
-// The state a batch command starts from: paths, defaults, the configuration (read, never rewritten), the
-// database named by --db or the configuration, else "Standart.ADR" in the program directory.
+// The state a batch command starts from: the desktop program's initial state and settings, the configuration
+// (read, never rewritten), the database named by --db or the configuration, else the default database.
 void prepareContext(BatchContext& batch, const QString& programDir, const std::optional<QString>& database)
 {
     AppState& state = batch.app.state;
-    state.programDir = QDir::cleanPath(QDir(programDir).absolutePath());
-    state.windowsDir = getWindowsDir();
-    state.tempDir = tempDirFrom(getEnvironmentValue(QStringLiteral("TEMP=")), state.programDir);
-    state.appointmentPath = QDir(state.programDir).filePath(QStringLiteral("Termine.ADT"));
-    batch.app.settings = AppSettings::defaults(state.programDir, batch.app.clock->dateText());
+    state = initialState(QDir::cleanPath(QDir(programDir).absolutePath()), processEnvironment());
+    batch.app.settings = initialSettings(state, *batch.app.clock);
 
     const QString configPath = findConfigFile(state);
     state.noConfigFound = configPath.isEmpty();
@@ -115,13 +126,11 @@ void prepareContext(BatchContext& batch, const QString& programDir, const std::o
             batch.message(QStringLiteral("Die ZEK-Konfigdatei ist fehlerhaft (%1); es gelten die Grundeinstellungen.")
                               .arg(configPath));
     }
-    if (database) {
-        state.databasePath = QFileInfo(*database).absoluteFilePath();
-    } else if (state.databasePath.trimmed().isEmpty()) {
-        state.databasePath = QDir(state.programDir).filePath(QStringLiteral("Standart.ADR"));
-    } else {
-        return; // the configuration's own three file names
+    if (!database) {
+        applyDefaultDatabase(state); // unless the configuration named its own three files
+        return;
     }
+    state.databasePath = QFileInfo(*database).absoluteFilePath();
     const CompanionPaths companions = deriveCompanionPaths(state.databasePath);
     state.specialPath = companions.special;
     state.multimediaPath = companions.multimedia;
@@ -149,9 +158,7 @@ bool isBatchCommand(const char* name)
 
 int runBatchCommand(const QStringList& arguments, QIODevice& out, QIODevice& err)
 {
-    QString name = arguments.value(0);
-    if (name == QLatin1String("--help") || name == QLatin1String("-h"))
-        name = QStringLiteral("help");
+    const QString name = commandName(arguments.value(0));
     const BatchCommand* command = findCommand(name);
     if (!command) {
         err.write(QStringLiteral("Unbekannter Befehl: %1\n\n").arg(name).toUtf8());
@@ -193,9 +200,16 @@ int runBatchCommand(const QStringList& arguments, QIODevice& out, QIODevice& err
 
 int runBatch(int argc, char** argv)
 {
-    // Batch mode needs no display: fonts and painting work on the offscreen platform.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // Only a command that paints pays for the GUI application object (platform plugin and fonts); it needs no
+    // display, since fonts and painting work on the offscreen platform.
+    const BatchCommand* command = argc > 1 ? findCommand(commandName(QString::fromLocal8Bit(argv[1]))) : nullptr;
+    std::unique_ptr<QCoreApplication> app;
+    if (command && command->drawing == Paints) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QStringList arguments = QCoreApplication::arguments().mid(1);
 
     QFile out;

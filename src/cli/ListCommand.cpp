@@ -1,6 +1,7 @@
 #include "cli/AddressRows.h"
 #include "cli/BatchContext.h"
 #include "db/AddressDatabase.h"
+#include "db/SearchScan.h"
 
 namespace kardeno {
 
@@ -19,26 +20,20 @@ int runListCommand(BatchContext& batch)
         return ExitError;
 
     AddressDatabase database(batch.app);
-    const std::int32_t count = database.recordCount();
     AddressRowWriter writer(batch.out, *format);
     writer.begin();
-    constexpr int Block = 512;
-    QByteArray block;
     AddressRecord record;
-    for (std::int32_t first = 0; first < count; first += Block) {
-        const int read = database.readAddressBlock(first, std::min(Block, count - first), block);
-        for (int k = 0; k < read; ++k) {
-            record.bytes = QByteArray::fromRawData(block.constData() + k * AddressRecord::Size, AddressRecord::Size);
+    const std::int32_t unread =
+        forEachRecordBlock(database, database.recordCount(), [&](std::int32_t index, const char* bytes) {
+            record.bytes = QByteArray::fromRawData(bytes, AddressRecord::Size);
             if (all || !record.isDeleted())
-                writer.row(first + k, record);
-        }
-        if (read < std::min(Block, count - first)) {
-            writer.end();
-            batch.message(QStringLiteral("Die Datenbank konnte ab Datensatz %1 nicht gelesen werden.").arg(first + read));
-            return ExitError;
-        }
-    }
+                writer.row(index, record);
+        });
     writer.end();
+    if (unread >= 0) {
+        batch.message(QStringLiteral("Die Datenbank konnte ab Datensatz %1 nicht gelesen werden.").arg(unread));
+        return ExitError;
+    }
     return ExitOk;
 }
 

@@ -13,12 +13,13 @@ QString customerListPath(AppState& state)
     return privateTempDir(state) + QStringLiteral("/KundenList.TMP");
 }
 
-void forEachRecordBlock(AddressDatabase& db, std::int32_t count,
+std::int32_t forEachRecordBlock(AddressDatabase& db, std::int32_t count,
                         const std::function<void(std::int32_t, const char*)>& visit)
 {
     constexpr std::int32_t BlockRecords = 2048;
     QByteArray block;
     QByteArray single;
+    std::int32_t firstUnread = -1;
     for (std::int32_t first = 0; first < count; first += BlockRecords) {
         const std::int32_t wanted = std::min(BlockRecords, count - first);
         const int got = db.readAddressBlock(first, wanted, block);
@@ -29,8 +30,11 @@ void forEachRecordBlock(AddressDatabase& db, std::int32_t count,
             // counts as a free slot, as readAddress treats it.
             else if (db.readAddressBlock(first + i, 1, single) == 1)
                 visit(first + i, single.constData());
+            else if (firstUnread < 0)
+                firstUnread = first + i;
         }
     }
+    return firstUnread;
 }
 
 bool matchNext(AddressDatabase& db, std::int32_t& index, bool continueFromIndex)

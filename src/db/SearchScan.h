@@ -28,8 +28,9 @@ void writeCustomerList(const QString& path, const std::vector<std::int32_t>& ind
 std::vector<std::int32_t> readCustomerList(const QString& path);
 
 // Calls visit(index, bytes) for the main records 0 .. count - 1 of the database, read in large blocks. A record
-// that cannot be read is left out, as readAddress would treat it as a free slot.
-void forEachRecordBlock(AddressDatabase& db, std::int32_t count,
+// that cannot be read is left out, as readAddress would treat it as a free slot; the result is the index of the
+// first such record, -1 when every record was read.
+std::int32_t forEachRecordBlock(AddressDatabase& db, std::int32_t count,
                         const std::function<void(std::int32_t, const char*)>& visit);
 
 struct SearchScanResult {
