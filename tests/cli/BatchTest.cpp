@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "../CaseName.h"
+
 #include <gtest/gtest.h>
 
 using namespace kardeno;
@@ -200,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Unbekanntes Format: xml"},
         ErrorCase{"format without value", {QStringLiteral("--format")}, {}, true, 2, "fehlt der Wert"},
         ErrorCase{"unknown option", {QStringLiteral("--alle")}, {}, true, 2, "Unbekannte Angabe: --alle"}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    kardeno::test::CaseName());
 
 TEST(BatchMain, HelpAndUnknownCommands)
 {

@@ -1,5 +1,7 @@
 #include "DbTestSupport.h"
 
+#include "../CaseName.h"
+
 #include <gtest/gtest.h>
 
 using namespace kardeno;
@@ -76,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SlotCase{"empty file", -1, {}, 5, 0, 0},
                       // A link past the end of a truncated file counts as none.
                       SlotCase{"link past end", 9, {0, -1}, 0, 1, 1}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    kardeno::test::CaseName());
 
 TEST(SpecialRecords, ReadPastTheEndOfATruncatedFileGivesAFreeRecord)
 {
@@ -122,7 +124,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, MultimediaLinkTest,
                          ::testing::Values(MultimediaLinkCase{"2", 2}, MultimediaLinkCase{"0", 0},
                                            MultimediaLinkCase{"-1", 1}, MultimediaLinkCase{"", 1},
                                            MultimediaLinkCase{"          ", 1}, MultimediaLinkCase{"abc", 1},
-                                           MultimediaLinkCase{"3", 1}, MultimediaLinkCase{"999999", 1}));
+                                           MultimediaLinkCase{"3", 1}, MultimediaLinkCase{"999999", 1}),
+                         [](const auto& info) {
+                             return "link_" + kardeno::test::testName(info.param.linkText.toStdString());
+                         });
 
 TEST(MultimediaRecords, ReadMultimediaReportsEmptySlots)
 {

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "../CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -304,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Allgemein cut short", configWith("Allgemein\r\n9\r\n1\r\n2\r\n", false), false,
                  ConfigReadOutcome::Damaged,
                  [](const AppSettings& s, const AppState&) { EXPECT_EQ(s.reservedNumbers[0], 2); }}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    kardeno::test::CaseName());
 
 // ---- loading and saving the file ----
 

@@ -1,5 +1,7 @@
 #include "settings/NumberText.h"
 
+#include "../CaseName.h"
+
 #include <gtest/gtest.h>
 
 using namespace kardeno;
@@ -28,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{1e-300, "1E-300"},
                       // at most 15 significant digits
                       FormatCase{0.1 + 0.2, "0.3"}, FormatCase{1.0 / 3.0, "0.333333333333333"},
-                      FormatCase{2.0 / 3.0, "0.666666666666667"}, FormatCase{123456789.123456789, "123456789.123457"}));
+                      FormatCase{2.0 / 3.0, "0.666666666666667"}, FormatCase{123456789.123456789, "123456789.123457"}),
+    [](const auto& info) { return "writes_" + kardeno::test::testName(info.param.text); });
 
 TEST(ParseNumber, AcceptsDecimalFormsOnly)
 {
