@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/FileError.h" // systemErrorText for the error numbers of lastError()
+
 #include <QString>
 
 #include <cstdint>
 
 namespace kardeno {
-
-// A German text for a system error number, for messages 0 and 2.
 
 // One file of fixed-size records, opened for reading and writing (created empty when missing). Every read and
 // write is one positioned system call; nothing is buffered, so every operation sees the others' writes.
