@@ -28,6 +28,7 @@ bool isCommandItem(const QStringList& table, int index);
 
 // Main-menu indices named elsewhere in the program.
 namespace MainMenuIndex {
+constexpr int FileMenu = 0; // the title of "&Datei"
 constexpr int NewDatabase = 1;
 constexpr int OpenDatabase = 3;
 constexpr int SaveDatabaseAs = 4;

@@ -1,7 +1,7 @@
+#include "app/ui/MainWindow.h"
 #include "app/MenuTables.h"
 #include "app/ToolButtons.h"
 #include "app/ui/AboutBoxes.h"
-#include "app/ui/MainWindow.h"
 #include "app/ui/ToolPictures.h"
 #include "app/ui/WorkProgressWindow.h"
 #include "app/wiring/RegisterCommands.h"
@@ -112,17 +112,21 @@ TEST_F(MainWindowTest, PicturesExistForEveryName)
 TEST_F(MainWindowTest, FunctionKeysAndButtonsRunTheirCommands)
 {
     QList<int> ran;
-    for (int index : {3, 4, 16, 18, 29, 34, 35, 36, 40, 42, 27})
+    for (int index : {MainMenuIndex::OpenDatabase, MainMenuIndex::SaveDatabaseAs, MainMenuIndex::EditAddresses,
+                      MainMenuIndex::AddressList, MainMenuIndex::SerialLetters, MainMenuIndex::LetterA4,
+                      MainMenuIndex::LetterA5, MainMenuIndex::LetterDl, MainMenuIndex::LabelSheets,
+                      MainMenuIndex::AppointmentManager, MainMenuIndex::FormEditor})
         commands.set(index, [&ran, index](CommandServices&) { ran.append(index); });
 
     for (Qt::Key key : {Qt::Key_F1, Qt::Key_F10, Qt::Key_F11, Qt::Key_F12})
         QTest::keyClick(window.get(), key);
-    EXPECT_EQ(ran, (QList<int>{3, 42, 27}));
+    EXPECT_EQ(ran,
+              (QList<int>{MainMenuIndex::OpenDatabase, MainMenuIndex::AppointmentManager, MainMenuIndex::FormEditor}));
 
     ran.clear();
     QTest::mouseClick(window->toolButton(14), Qt::LeftButton);
-    window->menuAction(36)->trigger();
-    EXPECT_EQ(ran, (QList<int>{18, 36}));
+    window->menuAction(MainMenuIndex::LetterDl)->trigger();
+    EXPECT_EQ(ran, (QList<int>{MainMenuIndex::AddressList, MainMenuIndex::LetterDl}));
     EXPECT_FALSE(AlertBox::hasPresetAnswer());
     EXPECT_TRUE(AlertBox::answeredByPreset().isEmpty());
 }
@@ -130,13 +134,14 @@ TEST_F(MainWindowTest, FunctionKeysAndButtonsRunTheirCommands)
 TEST_F(MainWindowTest, FailingCommandShowsMessageZeroOnceAndLeavesTheMenuEnabled)
 {
     bool greyedWhileRunning = false;
-    commands.set(20, [&](CommandServices& services) {
-        greyedWhileRunning = !window->menuAction(20)->isEnabled() && !window->menuAction(61)->isEnabled();
+    commands.set(MainMenuIndex::Renumber, [&](CommandServices& services) {
+        greyedWhileRunning = !window->menuAction(MainMenuIndex::Renumber)->isEnabled() &&
+                             !window->menuAction(MainMenuIndex::About)->isEnabled();
         EXPECT_EQ(services.mainWindow(), window.get());
         throw FileError(2, QStringLiteral("Datei nicht gefunden"));
     });
     AlertBox::presetNextAnswer(1);
-    window->menuAction(20)->trigger();
+    window->menuAction(MainMenuIndex::Renumber)->trigger();
     EXPECT_TRUE(greyedWhileRunning);
     ASSERT_EQ(AlertBox::answeredByPreset().size(), 1);
     EXPECT_EQ(AlertBox::answeredByPreset()[0].text,
@@ -156,7 +161,8 @@ TEST_F(MainWindowTest, KundenDatabaseGreysSortAndCleanupAfterEveryCommand)
         bool greyed;
     } cases[] = {{"/daten/KUNDEN.ARD", true}, {"/daten/Standart.ADR", false}};
     for (const auto& c : cases) {
-        commands.set(3, [&](CommandServices& s) { s.context().state.databasePath = QString::fromUtf8(c.database); });
+        commands.set(MainMenuIndex::OpenDatabase,
+                     [&](CommandServices& s) { s.context().state.databasePath = QString::fromUtf8(c.database); });
         QTest::keyClick(window.get(), Qt::Key_F1);
         EXPECT_EQ(!window->menuAction(MainMenuIndex::Sort)->isEnabled(), c.greyed) << c.database;
         EXPECT_EQ(!window->menuAction(MainMenuIndex::Cleanup)->isEnabled(), c.greyed) << c.database;
@@ -254,8 +260,7 @@ TEST_F(MainWindowTest, WorkProgressWindowFollowsTheRule)
     EXPECT_EQ(progress.windowTitle(), QStringLiteral("ZEK-Kardeno arbeitet..."));
     EXPECT_EQ(progress.pos(), QPoint(50, 50));
     EXPECT_EQ(progress.cancelButton()->text(), QStringLiteral("Abbruch"));
-    EXPECT_EQ(progress.cancelButton()->geometry(),
-              QRect(progress.width() / 2 - 70, progress.height() - 30, 140, 25));
+    EXPECT_EQ(progress.cancelButton()->geometry(), QRect(progress.width() / 2 - 70, progress.height() - 30, 140, 25));
 
     for (int i = 0; i <= 1000; ++i)
         sink.advance(i, 1000);

@@ -76,8 +76,8 @@ TEST(MenuTables, TitlesSeparatorsAndGroupEndsAreNoCommands)
     CommandTable table;
     EXPECT_FALSE(table.set(2, [](CommandServices&) {}));
     EXPECT_FALSE(table.set(44, [](CommandServices&) {}));
-    EXPECT_TRUE(table.set(45, [](CommandServices&) {}));
-    EXPECT_EQ(table.registered(), (QList<int>{45}));
+    EXPECT_TRUE(table.set(MainMenuIndex::SenderSettings, [](CommandServices&) {}));
+    EXPECT_EQ(table.registered(), (QList<int>{MainMenuIndex::SenderSettings}));
 }
 
 TEST(Keys, FunctionKeysPressToolButtons)
@@ -137,8 +137,8 @@ TEST(MainMenuState, GreyingAndDatabaseRules)
     int changes = 0;
     menu.onChange = [&] { ++changes; };
     menu.setMainMenuGreyed(true);
-    EXPECT_TRUE(menu.isGreyed(0));
-    EXPECT_TRUE(menu.isGreyed(61));
+    EXPECT_TRUE(menu.isGreyed(MainMenuIndex::FileMenu));
+    EXPECT_TRUE(menu.isGreyed(MainMenuIndex::About));
     EXPECT_TRUE(menu.isEnabled(2)); // separators keep their state
     menu.setMainMenuGreyed(false);
     EXPECT_TRUE(menu.allEnabled());
@@ -196,11 +196,11 @@ struct RunnerFixture : ::testing::Test {
 TEST_F(RunnerFixture, MenuIsGreyWhileTheCommandRuns)
 {
     bool greyedInside = false;
-    table.set(16, [&](CommandServices& s) {
-        greyedInside = menu.isGreyed(16) && menu.isGreyed(0);
+    table.set(MainMenuIndex::EditAddresses, [&](CommandServices& s) {
+        greyedInside = menu.isGreyed(MainMenuIndex::EditAddresses) && menu.isGreyed(MainMenuIndex::FileMenu);
         EXPECT_EQ(&s, &services);
     });
-    EXPECT_FALSE(runner.runCommand(16));
+    EXPECT_FALSE(runner.runCommand(MainMenuIndex::EditAddresses));
     EXPECT_TRUE(greyedInside);
     EXPECT_TRUE(menu.allEnabled());
     EXPECT_EQ(hooks.repaints, 1);
@@ -238,7 +238,7 @@ TEST_F(RunnerFixture, FailuresShowMessageZeroOnceAndLeaveTheMenuEnabled)
         alerts.clear();
         beeps = 0;
         hooks = {};
-        table.set(20, c.handler);
+        table.set(MainMenuIndex::Renumber, c.handler);
         context.state.databasePath = QStringLiteral("/daten/KUNDEN.ARD");
         runner.dispatch(20);
         ASSERT_EQ(alerts.shown().size(), 1);
@@ -250,13 +250,14 @@ TEST_F(RunnerFixture, FailuresShowMessageZeroOnceAndLeaveTheMenuEnabled)
         EXPECT_EQ(beeps, 1);
         EXPECT_EQ(hooks.closes, 1);
         EXPECT_EQ(hooks.cursors, 1);
-        EXPECT_TRUE(menu.isEnabled(16));
+        EXPECT_TRUE(menu.isEnabled(MainMenuIndex::EditAddresses));
         EXPECT_TRUE(menu.isGreyed(MainMenuIndex::Sort)); // the database rule holds after a failure too
         EXPECT_FALSE(runner.isRunning());
     }
     // The next command starts without the opening flag of the failed one.
-    table.set(18, [](CommandServices& s) { EXPECT_FALSE(s.context().state.openingDatabaseFile); });
-    EXPECT_FALSE(runner.runCommand(18));
+    table.set(MainMenuIndex::AddressList,
+              [](CommandServices& s) { EXPECT_FALSE(s.context().state.openingDatabaseFile); });
+    EXPECT_FALSE(runner.runCommand(MainMenuIndex::AddressList));
 }
 
 TEST_F(RunnerFixture, ItemsWithoutHandlerDoNothing)
@@ -271,9 +272,10 @@ TEST_F(RunnerFixture, ItemsWithoutHandlerDoNothing)
 TEST_F(RunnerFixture, ACommandCannotStartInsideAnother)
 {
     int inner = 0;
-    table.set(18, [&](CommandServices&) { ++inner; });
-    table.set(16, [&](CommandServices&) { EXPECT_FALSE(runner.runCommand(18)); });
-    EXPECT_FALSE(runner.runCommand(16));
+    table.set(MainMenuIndex::AddressList, [&](CommandServices&) { ++inner; });
+    table.set(MainMenuIndex::EditAddresses,
+              [&](CommandServices&) { EXPECT_FALSE(runner.runCommand(MainMenuIndex::AddressList)); });
+    EXPECT_FALSE(runner.runCommand(MainMenuIndex::EditAddresses));
     EXPECT_EQ(inner, 0);
 }
 
@@ -414,8 +416,9 @@ TEST_F(RunnerFixture, AlarmRunsOnlyBetweenCommandsAndReportsFailures)
     runner.alarmTick();
     EXPECT_EQ(ticks, 1);
 
-    table.set(42, [&](CommandServices&) { runner.alarmTick(); }); // a timer message while a command runs
-    runner.runCommand(42);
+    // A timer message while a command runs.
+    table.set(MainMenuIndex::AppointmentManager, [&](CommandServices&) { runner.alarmTick(); });
+    runner.runCommand(MainMenuIndex::AppointmentManager);
     EXPECT_EQ(ticks, 1);
 
     table.setAlarmTick([](CommandServices&) { throw FileError(5, QStringLiteral("Termine.ADT gesperrt")); });
