@@ -16,7 +16,7 @@ namespace {
 
 [[noreturn]] void throwFileError(const QFile& file)
 {
-    throw FileError(file.error(), file.errorString() + QStringLiteral(": ") + file.fileName());
+    throw FileError(file, file.errorString() + QStringLiteral(": ") + file.fileName());
 }
 
 // The list expansion asks here, before each address, whether to go on: it shows how far the list has got and
