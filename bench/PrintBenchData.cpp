@@ -3,6 +3,7 @@
 // DIR/Bench.ADR holds COUNT addresses (every fifth a company); DIR/ZEKKarde.CFG holds a sender and the standard
 // forms of the source tree. With --long the names, company, street and town have 40 characters.
 
+#include "db/AddressDatabase.h"
 #include "db/AddressRecord.h"
 #include "platform/CodePage.h"
 #include "settings/AppContext.h"
@@ -85,6 +86,9 @@ int main(int argc, char** argv)
     AppContext context;
     context.state.programDir = dir.path();
     context.state.databasePath = db.fileName();
+    const CompanionPaths companions = deriveCompanionPaths(db.fileName());
+    context.state.specialPath = companions.special;
+    context.state.multimediaPath = companions.multimedia;
     context.settings = AppSettings::defaults(QStringLiteral(KARDENO_SOURCE_DIR "/forms"), QStringLiteral("05.03.2024"));
     SenderRecord& sender = context.settings.sender;
     auto set = [&sender](SenderRecord::Field f, const QString& text) { sender.setField(f, toAnsi(text)); };

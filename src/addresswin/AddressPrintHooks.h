@@ -1,5 +1,7 @@
 #pragma once
 
+#include "print/AddressRangePrint.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -14,9 +16,9 @@ class AddressPrintHooks {
 public:
     virtual ~AddressPrintHooks() = default;
     // Prints formFile on printer slot (1..4) for the range the user chooses, starting from the shown address.
-    // Afterwards the window reloads the address it showed.
-    virtual void printAddressRange(AddressDatabase& db, int printerSlot, const QString& formFile,
-                                   std::int32_t currentIndex, bool labelMode) = 0;
+    // Afterwards the window shows the address it showed before.
+    virtual void printAddressRange(AddressRangeWindow& window, int printerSlot, const QString& formFile,
+                                   bool labelMode) = 0;
     // "&eigenes Formular...": the form to print, or an empty text when the user chose none.
     virtual QString chooseFormFile() = 0;
     // The main button in export mode: appends the chosen record indexes to the export list.

@@ -6,6 +6,7 @@
 #include "db/SearchScan.h"
 #include "db/SimilarAddressCheck.h"
 #include "platform/CodePage.h"
+#include "print/PrintCommands.h"
 
 #include <QFileInfo>
 
@@ -51,45 +52,79 @@ void AddressWindowController::print(int printerSlot, const QString& formFile, bo
 {
     if (!m_hooks || formFile.trimmed().isEmpty())
         return;
-    m_hooks->printAddressRange(m_db, printerSlot, formFile, m_currentIndex, labelMode);
+    m_hooks->printAddressRange(*this, printerSlot, formFile, labelMode);
     reload();
 }
 
 void AddressWindowController::printFromMenu(int index)
 {
-    const auto& texts = m_db.context().settings.settingTexts;
+    const AppSettings& settings = m_db.context().settings;
+    const auto printWith = [&](const PrintCommand& command) { print(command.slot, formOf(settings, *command.form), false); };
     switch (index) {
     case MenuItem::ParcelLabel:
-        print(2, fromAnsi(texts[15]), false);
+        printWith(PrintCommands::ParcelLabel);
         return;
     case MenuItem::ParcelCard:
-        print(3, fromAnsi(texts[19]), false);
+        printWith(PrintCommands::ParcelCard);
         return;
     case MenuItem::LetterA4:
-        print(3, fromAnsi(texts[38]), false);
+        printWith(PrintCommands::LetterA4);
         return;
     case MenuItem::LetterA5:
-        print(3, fromAnsi(texts[39]), false);
+        printWith(PrintCommands::LetterA5);
         return;
     case MenuItem::LetterDl:
-        print(4, fromAnsi(texts[18]), false);
+        printWith(PrintCommands::LetterDl);
         return;
     case MenuItem::OwnForm:
         if (m_hooks)
-            print(1, m_hooks->chooseFormFile(), false);
+            print(PrintCommands::OwnForm.slot, m_hooks->chooseFormFile(), false);
         return;
     default:
         return;
     }
 }
 
-void AddressWindowController::search()
+// The accept command of the window, for a printout: the similar-address check, then the form is stored; the
+// window stays on its address (or on the similar one the user picked).
+void AddressWindowController::acceptDisplayed()
 {
-    // A new form shows the number it would be stored under. Nobody typed it, so it is no search term: taken
-    // as one, no search from a new form could ever find an address.
+    const QString listPath = customerListPath(m_db.context().state);
+    if (similarAddressCheck(m_db, m_currentIndex, listPath, m_services) == 0) {
+        m_db.writeAddress(m_currentIndex);
+    } else {
+        reload();
+        startTurn();
+    }
+}
+
+AddressRecord AddressWindowController::searchValues()
+{
+    dropOwnNumberAsSearchTerm();
+    return m_db.address;
+}
+
+// A new form shows the number it would be stored under. Nobody typed it, so it is no search term: taken as one,
+// no search from a new form could ever find an address.
+void AddressWindowController::dropOwnNumberAsSearchTerm()
+{
     if (m_db.newSlot && m_db.context().settings.automaticNumbering() &&
         m_db.address.trimmed(AddressRecord::Kundennummer) == customerNumberOf(m_currentIndex))
         m_db.address.setField(AddressRecord::Kundennummer, QByteArray());
+}
+
+void AddressWindowController::showAddress(std::int32_t index)
+{
+    m_currentIndex = index;
+    reload();
+    startTurn();
+    if (m_displayChanged)
+        m_displayChanged();
+}
+
+void AddressWindowController::search()
+{
+    dropOwnNumberAsSearchTerm();
     m_services.setBusy(true);
     SearchScanResult result;
     const QString listPath = customerListPath(m_db.context().state);

@@ -4,11 +4,13 @@
 #include "addresswin/AddressWindowMode.h"
 #include "addresswin/FieldInput.h"
 #include "platform/Alerts.h"
+#include "print/AddressRangePrint.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace kardeno {
 
@@ -18,8 +20,9 @@ class AddressWindowServices;
 
 // The rules of the address window: which record is shown, which field takes the keys, what every button,
 // menu item and scroll event does, and what reaches the file. The window draws what this class holds and
-// forwards the user's acts to it. Database failures are thrown (FileError) to the caller.
-class AddressWindowController {
+// forwards the user's acts to it. Database failures are thrown (FileError) to the caller. A printout started
+// from the window sees it as an AddressRangeWindow.
+class AddressWindowController : public AddressRangeWindow {
 public:
     struct Options {
         AddressWindowMode mode = AddressWindowMode::Edit;
@@ -62,7 +65,16 @@ public:
     std::int32_t currentIndex() const { return m_currentIndex; }
     AddressWindowMode mode() const { return m_options.mode; }
     const QString& title() const { return m_options.title; }
-    AddressDatabase& database() { return m_db; }
+    // Called whenever the window should draw again while an act is still running (a printout showing each address).
+    void setDisplayListener(std::function<void()> listener) { m_displayChanged = std::move(listener); }
+
+    // What a printout started from the window asks of it.
+    AddressDatabase& database() override { return m_db; }
+    std::int32_t displayedIndex() const override { return m_currentIndex; }
+    void acceptDisplayed() override;
+    AddressRecord searchValues() override;
+    void showPrinting(std::int32_t index) override { showAddress(index); }
+    void showDisplayedAgain(std::int32_t index) override { showAddress(index); }
 
     // Can the field loop stop at this slot? Slot 1 never; Firma only when the Anrede is not "Frau" and does
     // not contain "Herr".
@@ -89,6 +101,8 @@ private:
     void showPicture();
     void openSubWindow(bool special);
     void print(int printerSlot, const QString& formFile, bool labelMode);
+    void showAddress(std::int32_t index);
+    void dropOwnNumberAsSearchTerm();
     void printFromMenu(int index);
     QByteArray customerNumberOf(std::int32_t index) const;
     int ask(ButtonSet buttons, Message message);
@@ -107,6 +121,7 @@ private:
 
     int m_slot = 0;
     FieldInput m_input;
+    std::function<void()> m_displayChanged;
 };
 
 } // namespace kardeno

@@ -90,11 +90,11 @@ void appendIndexes(const QString& path, const std::vector<std::int32_t>& indexes
         throw FileError(file, file.errorString() + QStringLiteral(": ") + path);
 }
 
-void ExportListHooks::printAddressRange(AddressDatabase& db, int printerSlot, const QString& formFile,
-                                        std::int32_t currentIndex, bool labelMode)
+void ExportListHooks::printAddressRange(AddressRangeWindow& window, int printerSlot, const QString& formFile,
+                                        bool labelMode)
 {
     if (m_printing)
-        m_printing->printAddressRange(db, printerSlot, formFile, currentIndex, labelMode);
+        m_printing->printAddressRange(window, printerSlot, formFile, labelMode);
 }
 
 QString ExportListHooks::chooseFormFile()

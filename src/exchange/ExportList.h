@@ -35,7 +35,7 @@ public:
     ExportListHooks(QString listPath, AddressPrintHooks* printing) : m_listPath(std::move(listPath)),
                                                                       m_printing(printing) {}
 
-    void printAddressRange(AddressDatabase& db, int printerSlot, const QString& formFile, std::int32_t currentIndex,
+    void printAddressRange(AddressRangeWindow& window, int printerSlot, const QString& formFile,
                            bool labelMode) override;
     QString chooseFormFile() override;
     void writeExportList(AddressDatabase& db, std::int32_t currentIndex) override;

@@ -1,7 +1,7 @@
 #include "print/AddressListPrintout.h"
 
 #include "db/AddressDatabase.h"
-#include "platform/CodePage.h"
+#include "print/PrintCommands.h"
 
 namespace kardeno {
 
@@ -10,7 +10,7 @@ FormJobResult printAddressList(AddressDatabase& db, const QString& listFilePath,
 {
     FormJobRequest request;
     request.documentName = DocumentName::AddressList;
-    request.formPath = fromAnsi(db.context().settings.settingTexts[SettingText::AddressListForm]);
+    request.formPath = formOf(db.context().settings, FormSetting::AddressList);
     request.selection = PrintSelection::ofListFile(listFilePath);
     request.copies = copies;
     return printFormJob(db, request, target);

@@ -1,6 +1,7 @@
 #include "print/PrinterSlots.h"
 
 #include "platform/CodePage.h"
+#include "print/PrintCommands.h"
 
 #include <QFileInfo>
 
@@ -9,10 +10,10 @@ namespace kardeno {
 int slotCopyFlag(int slot)
 {
     switch (slot) {
-    case PrinterSlot::Label: return SettingFlag::LabelPrinterCopies;
-    case PrinterSlot::Envelope: return SettingFlag::EnvelopePrinterCopies;
-    case PrinterSlot::DlEnvelope: return SettingFlag::DlEnvelopePrinterCopies;
-    default: return SettingFlag::StandardPrinterCopies;
+    case 2: return 10;
+    case 3: return 11;
+    case 4: return 12;
+    default: return 13;
     }
 }
 
@@ -41,15 +42,15 @@ PrinterChoice slotChoice(const AppSettings& settings, int slot)
 int slotForForm(const AppSettings& settings, const QString& formPath)
 {
     const QString canonical = QFileInfo(formPath).absoluteFilePath();
-    auto is = [&](int index) {
-        const QString setting = fromAnsi(settings.settingTexts[index].trimmed());
+    auto is = [&](FormSetting form) {
+        const QString setting = formOf(settings, form).trimmed();
         return !setting.isEmpty() && QFileInfo(setting).absoluteFilePath() == canonical;
     };
-    if (is(SettingText::ParcelLabelForm) || is(SettingText::AddressLabelForm))
+    if (is(FormSetting::ParcelLabel) || is(FormSetting::AddressLabels))
         return PrinterSlot::Label;
-    if (is(SettingText::A4LetterForm) || is(SettingText::A5LetterForm) || is(SettingText::ParcelCardForm))
+    if (is(FormSetting::LetterA4) || is(FormSetting::LetterA5) || is(FormSetting::ParcelCard))
         return PrinterSlot::Envelope;
-    if (is(SettingText::DlLetterForm))
+    if (is(FormSetting::LetterDl))
         return PrinterSlot::DlEnvelope;
     return PrinterSlot::Standard;
 }

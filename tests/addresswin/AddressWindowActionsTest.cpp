@@ -270,10 +270,10 @@ struct RecordingPrintHooks : AddressPrintHooks {
     QList<Call> calls;
     QList<std::int32_t> exports;
     QString chosenForm;
-    void printAddressRange(AddressDatabase& db, int slot, const QString& form, std::int32_t index, bool labels) override
+    void printAddressRange(AddressRangeWindow& window, int slot, const QString& form, bool labels) override
     {
-        calls.append({slot, form, index, labels});
-        db.readAddress(0); // printing walks the database
+        calls.append({slot, form, window.displayedIndex(), labels});
+        window.database().readAddress(0); // printing walks the database
     }
     QString chooseFormFile() override { return chosenForm; }
     void writeExportList(AddressDatabase&, std::int32_t index) override { exports << index; }

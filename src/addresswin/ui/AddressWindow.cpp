@@ -110,7 +110,14 @@ AddressWindow::AddressWindow(AddressWindowController& controller, QWidget* paren
 
     move(geometry.window.topLeft());
     m_form->setFocus();
+    // A printout shows each address while it runs; the window draws it when the progress window lets events in.
+    m_controller.setDisplayListener([this] { showState(); });
     sync();
+}
+
+AddressWindow::~AddressWindow()
+{
+    m_controller.setDisplayListener({});
 }
 
 void AddressWindow::buildMenu()
@@ -210,13 +217,18 @@ void AddressWindow::act(const std::function<void()>& action)
     sync();
 }
 
-void AddressWindow::sync()
+void AddressWindow::showState()
 {
     setWindowTitle(m_controller.caption());
     const QSignalBlocker blocker(m_scrollBar);
     if (!m_scrollBar->isSliderDown())
         m_scrollBar->setValue(m_controller.scrollPosition());
     m_form->update();
+}
+
+void AddressWindow::sync()
+{
+    showState();
     if (m_controller.closeRequested() && !m_ending) {
         m_ending = true;
         done(QDialog::Accepted);

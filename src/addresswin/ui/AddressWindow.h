@@ -23,6 +23,7 @@ class AddressWindow : public QDialog {
     Q_OBJECT
 public:
     AddressWindow(AddressWindowController& controller, QWidget* parent = nullptr);
+    ~AddressWindow() override;
 
     // Opens the window on the database and runs it until it is closed. Returns selectedAddressIndex.
     static std::int32_t run(AddressDatabase& db, AddressWindowServices& services,
@@ -42,6 +43,7 @@ protected:
 
 private:
     void act(const std::function<void()>& action);
+    void showState();
     void sync();
     void buildMenu();
     void buildControls();

@@ -2,6 +2,9 @@
 #include "app/MenuTables.h"
 #include "print/PrintDialogsLogic.h"
 #include "print/ui/AddressListPrinting.h"
+#include "print/ui/AddressRangePrinting.h"
+#include "print/ui/FormFileDialogs.h"
+#include "print/ui/FormsDialog.h"
 #include "print/ui/PrinterSetupDialog.h"
 #include "print/ui/QtPrintDialogs.h"
 #include "settings/ConfigFile.h"
@@ -21,9 +24,24 @@ void runPrinterSetup(CommandServices& services)
     dialog.run();
 }
 
+// "F&ormulare...": which form file serves which purpose.
+void runFormsDialog(CommandServices& services)
+{
+    AppContext& context = services.context();
+    FormFileDialogs files(services.mainWindow());
+    FormsController controller(
+        context.settings, files, context.alerts, [&context] { saveSettings(context); },
+        [&context] { loadSettings(context); });
+    FormsDialog dialog(controller, services.mainWindow());
+    dialog.run();
+}
+
 void registerPrintCommands(CommandTable& table)
 {
     table.set(MainMenuIndex::PrinterSetup, runPrinterSetup);
+    table.set(MainMenuIndex::FormSettings, runFormsDialog);
+    static DesktopAddressPrintHooks printHooks;
+    setAddressPrintHooks(&printHooks);
     static DesktopAddressListPrinter listPrinter;
     setAddressListPrinter(&listPrinter);
 }

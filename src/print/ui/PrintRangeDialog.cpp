@@ -1,5 +1,7 @@
 #include "print/ui/PrintRangeDialog.h"
 
+#include "platform/Help.h"
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,8 +47,8 @@ PrintRangeDialog::PrintRangeDialog(PrintRangeController& controller, int copies,
     print->setObjectName(QStringLiteral("printButton"));
     print->setDefault(true);
     auto* help = new QPushButton(QStringLiteral("&Hilfe"), this);
+    help->setObjectName(QStringLiteral("helpButton"));
     help->setAutoDefault(false);
-    help->setEnabled(false); // the help book has no page for this dialog yet
     auto* cancel = new QPushButton(QStringLiteral("&Abbruch"), this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     cancel->setAutoDefault(false);
@@ -67,6 +69,7 @@ PrintRangeDialog::PrintRangeDialog(PrintRangeController& controller, int copies,
         });
         accept();
     });
+    connect(help, &QPushButton::clicked, this, [] { showHelpTopic(QStringLiteral("Druckerdialog")); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -1,5 +1,7 @@
 #include "print/ui/PrinterSetupDialog.h"
 
+#include "platform/Help.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -46,7 +48,6 @@ PrinterSetupDialog::PrinterSetupDialog(PrinterSetupController& controller, QWidg
     QPushButton* accept = addButton(QStringLiteral("&Übernehmen"), "acceptButton");
     QPushButton* help = addButton(QStringLiteral("&Hilfe"), "helpButton");
     QPushButton* cancel = addButton(QStringLiteral("&Abbruch"), "cancelButton");
-    help->setEnabled(false); // the help book has no printer page yet
     layout->addLayout(buttons);
 
     connect(setup, &QPushButton::clicked, this, [this] { guarded([this] { m_controller.setUpPrinter(checkedSlot()); }); });
@@ -59,6 +60,7 @@ PrinterSetupDialog::PrinterSetupDialog(PrinterSetupController& controller, QWidg
         });
         QDialog::accept();
     });
+    connect(help, &QPushButton::clicked, this, [] { showHelpTopic(QStringLiteral("Drucker einrichten")); });
     connect(cancel, &QPushButton::clicked, this, &PrinterSetupDialog::reject);
 }
 
@@ -91,6 +93,7 @@ void PrinterSetupDialog::reject()
 void PrinterSetupDialog::run()
 {
     exec();
+    closeHelp();
     if (m_failure)
         std::rethrow_exception(m_failure);
 }

@@ -1,0 +1,58 @@
+#include "print/AddressRangePrint.h"
+
+#include "print/FormJob.h"
+
+namespace kardeno {
+namespace {
+
+// Shows each address in the window while its form is printed.
+class ShowEachAddress : public FormJobObserver {
+public:
+    explicit ShowEachAddress(AddressRangeWindow& window) : m_window(window) {}
+    void printingAddress(std::int32_t index) override { m_window.showPrinting(index); }
+
+private:
+    AddressRangeWindow& m_window;
+};
+
+} // namespace
+
+void printAddressRange(AddressRangeWindow& window, AddressRangeDialogs& dialogs, int slot, const QString& formPath,
+                       bool labelMode)
+{
+    if (labelMode) {
+        // Label sheets place the range into the cells of the label layout; that run takes the form job's place
+        // below once it exists.
+        dialogs.reportFailure(QStringLiteral("Aufkleberbögen können noch nicht gedruckt werden."));
+        return;
+    }
+    const std::optional<PrintRangeResult> chosen = dialogs.askRange(slot, 1);
+    if (!chosen || !chosen->destination)
+        return;
+    const std::optional<PrintRange> range = printRangeFromKeyword(chosen->rangeKeyword);
+    if (!range)
+        return;
+
+    window.acceptDisplayed();
+    const std::int32_t displayed = window.displayedIndex();
+
+    FormJobRequest request;
+    request.documentName = DocumentName::Addresses;
+    request.formPath = formPath;
+    request.copies = chosen->copies;
+    request.selection = PrintSelection::ofRange(*range, displayed, window.searchValues());
+    ShowEachAddress observer(window);
+    FormJobTarget target;
+    target.destination = *chosen->destination;
+    target.catalog = dialogs.catalog();
+    target.progress = dialogs.progressWindow();
+    target.observer = &observer;
+    const FormJobResult result = printFormJob(window.database(), request, target);
+    window.showDisplayedAgain(displayed);
+    if (result.outcome == PrintJob::Outcome::Failed)
+        dialogs.reportFailure(result.errorText);
+    else if (result.outcome == PrintJob::Outcome::Empty)
+        dialogs.nothingPrinted();
+}
+
+} // namespace kardeno

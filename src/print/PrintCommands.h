@@ -1,0 +1,80 @@
+#pragma once
+
+#include "settings/AppSettings.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace kardeno {
+
+// The settings texts that name the form of each printing purpose, and the buttons of "Formulare" that edit them.
+enum class FormSetting : int {
+    ParcelLabel = 15,   // "Paketauf&kleber"
+    AddressLabels = 16, // "Adressen&aufkleber"
+    AddressList = 17,   // "Adressen&liste"
+    LetterDl = 18,      // "DL - &Brief"
+    ParcelCard = 19,    // "&Paketkarte"
+    LetterA4 = 38,      // "A&4 - Brief"
+    LetterA5 = 39,      // "A&5 - Brief"
+    AddressExport = 52, // "Adressene&xport"
+};
+QString formOf(const AppSettings& settings, FormSetting setting);
+
+// SettingFlags index of the copy count of the print command running now.
+constexpr int CurrentCopiesFlag = 4;
+
+// The printers of the four slots.
+namespace PrinterSlot {
+constexpr int Standard = 1;
+constexpr int Label = 2;
+constexpr int Envelope = 3;
+constexpr int DlEnvelope = 4;
+} // namespace PrinterSlot
+
+// A print command of the "&Werkzeuge" menus: the title of the address window it opens, its form and its printer.
+struct PrintCommand {
+    const char* windowTitle;
+    std::optional<FormSetting> form; // the form assigned in "Formulare"; none: the user chooses one
+    bool choosesLetterText;          // ... in "Serienbrieftext auswählen" rather than "Formular auswählen"
+    int slot;
+    bool setsCopyCount;              // copies the slot's copy count into CurrentCopiesFlag
+};
+
+namespace PrintCommands {
+constexpr PrintCommand SerialLetters{"Serienbrief drucken", std::nullopt, true, PrinterSlot::Standard, true};
+constexpr PrintCommand ParcelLabel{"Paketaufkleber drucken", FormSetting::ParcelLabel, false, PrinterSlot::Label,
+                                   true};
+constexpr PrintCommand ParcelCard{"Paketkarte drucken", FormSetting::ParcelCard, false, PrinterSlot::Envelope, false};
+constexpr PrintCommand LetterA4{"A4 Brief drucken", FormSetting::LetterA4, false, PrinterSlot::Envelope, true};
+constexpr PrintCommand LetterA5{"A5 Brief drucken", FormSetting::LetterA5, false, PrinterSlot::Envelope, true};
+constexpr PrintCommand LetterDl{"DL - Brief drucken", FormSetting::LetterDl, false, PrinterSlot::DlEnvelope, true};
+constexpr PrintCommand OwnForm{"Kundenformular drucken", std::nullopt, false, PrinterSlot::Standard, true};
+} // namespace PrintCommands
+
+// The common open dialogs of printing.
+class FormFileChooser {
+public:
+    virtual ~FormFileChooser() = default;
+    // "Formular auswählen", starting at startPath; an empty text when the user chose nothing.
+    virtual QString chooseFormFile(const QString& startPath) = 0;
+    // "Serienbrieftext auswählen"; an empty text when the user chose nothing.
+    virtual QString chooseLetterText() = 0;
+};
+
+// The form a command prints: asked for where the command chooses it; an empty text when the user chose none.
+QString formForCommand(const PrintCommand& command, const AppSettings& settings, FormFileChooser& chooser);
+
+// What a main-menu print command opens: the address window in print mode with this title, form and printer.
+struct PrintWindowRequest {
+    QString title;
+    QString formPath;
+    int slot;
+};
+
+// The steps of a main-menu print command before its window opens: the form (nothing when the user chose none),
+// then the copy count of the command's slot into CurrentCopiesFlag unless the command keeps it.
+std::optional<PrintWindowRequest> preparePrintCommand(const PrintCommand& command, AppSettings& settings,
+                                                      FormFileChooser& chooser);
+
+} // namespace kardeno

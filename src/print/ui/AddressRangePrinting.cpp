@@ -1,0 +1,61 @@
+#include "print/ui/AddressRangePrinting.h"
+
+#include "db/AddressDatabase.h"
+#include "platform/Beep.h"
+#include "print/ui/FormFileDialogs.h"
+#include "print/ui/PrintRangeDialog.h"
+#include "print/ui/ProgressWindow.h"
+#include "print/ui/QtPrintDialogs.h"
+
+#include <QApplication>
+
+namespace kardeno {
+namespace {
+
+class DesktopRangeDialogs : public AddressRangeDialogs {
+public:
+    DesktopRangeDialogs(AppContext& context, QWidget* parent)
+        : m_context(context), m_parent(parent), m_dialogs(parent), m_progress(parent)
+    {
+    }
+
+    std::optional<PrintRangeResult> askRange(int slot, int copies) override
+    {
+        PrinterSlots printerSlots(m_context.settings, m_catalog, m_dialogs);
+        PrintRangeController controller(printerSlots, slot);
+        PrintRangeDialog dialog(controller, copies, m_parent);
+        return dialog.run();
+    }
+    PrintProgressWindow* progressWindow() override { return &m_progress; }
+    PrinterCatalog* catalog() override { return &m_catalog; }
+    void nothingPrinted() override { defaultBeep(); }
+    void reportFailure(const QString& text) override
+    {
+        if (m_context.alerts)
+            m_context.alerts->alertBox(IconStop, text, 1, QStringLiteral(" &OK "));
+    }
+
+private:
+    AppContext& m_context;
+    QWidget* m_parent;
+    CupsPrinterCatalog m_catalog;
+    QtPrintDialogs m_dialogs;
+    ProgressWindow m_progress;
+};
+
+} // namespace
+
+void DesktopAddressPrintHooks::printAddressRange(AddressRangeWindow& window, int printerSlot,
+                                                 const QString& formFile, bool labelMode)
+{
+    DesktopRangeDialogs dialogs(window.database().context(), QApplication::activeWindow());
+    kardeno::printAddressRange(window, dialogs, printerSlot, formFile, labelMode);
+}
+
+QString DesktopAddressPrintHooks::chooseFormFile()
+{
+    FormFileDialogs dialogs(QApplication::activeWindow());
+    return dialogs.chooseFormFile(QString());
+}
+
+} // namespace kardeno

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "print/FormsSettings.h"
+
+#include <QDialog>
+#include <QHash>
+
+#include <exception>
+#include <functional>
+
+class QPushButton;
+
+namespace kardeno {
+
+// "Formulare": a button for each printing purpose that chooses its form file; "&OK" keeps the choices,
+// "&Abbruch" (and the close box) drops them.
+class FormsDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit FormsDialog(FormsController& controller, QWidget* parent = nullptr);
+
+    // Runs the dialog until it is closed; a failure inside is thrown afterwards.
+    void run();
+
+    QPushButton* formButton(FormSetting setting) const { return m_buttons.value(static_cast<int>(setting)); }
+
+    void reject() override;
+
+private:
+    void guarded(const std::function<void()>& action);
+    void showForms();
+
+    FormsController& m_controller;
+    QHash<int, QPushButton*> m_buttons;
+    std::exception_ptr m_failure;
+};
+
+} // namespace kardeno
