@@ -59,7 +59,9 @@ void AddressWindowController::print(int printerSlot, const QString& formFile, bo
 void AddressWindowController::printFromMenu(int index)
 {
     const AppSettings& settings = m_db.context().settings;
-    const auto printWith = [&](const PrintCommand& command) { print(command.slot, formOf(settings, *command.form), false); };
+    const auto printWith = [&](const PrintCommand& command) {
+        print(command.slot, formOf(settings, *command.form), false);
+    };
     switch (index) {
     case MenuItem::ParcelLabel:
         printWith(PrintCommands::ParcelLabel);

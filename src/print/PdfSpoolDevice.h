@@ -12,9 +12,9 @@
 namespace kardeno {
 
 // A printer page by page into a PDF document at the printer's resolution. Drawing starts at the corner of the
-// printable area: the page less the margins the printer cannot print on (none for a PDF file). The document starts with the first
-// page drawn, so a job that draws nothing leaves the output empty; an ended page is followed by a new one only
-// when something is drawn again.
+// printable area: the page less the margins the printer cannot print on (none for a PDF file). The document
+// starts with the first page drawn, so a job that draws nothing leaves the output empty; an ended page is
+// followed by a new one only when something is drawn again.
 class PdfSpoolDevice : public PrintDevice {
 public:
     PdfSpoolDevice(QIODevice* output, const QPageSize& pageSize, QPageLayout::Orientation orientation, int dpi,

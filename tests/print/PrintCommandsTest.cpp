@@ -137,7 +137,8 @@ TEST_F(FormsControllerTest, NoFileChosenKeepsTheOldAssignment)
 TEST_F(FormsControllerTest, NamesTheConfigurationCannotHoldAreRefused)
 {
     const QByteArray before = settings.settingTexts[17];
-    for (const QString& answer : {QStringLiteral("/formulare/zwei\nZeilen.FOR"), QStringLiteral("/formulare/Łódź.FOR")}) {
+    for (const QString& answer :
+         {QStringLiteral("/formulare/zwei\nZeilen.FOR"), QStringLiteral("/formulare/Łódź.FOR")}) {
         alerts.clear();
         files.formAnswer = answer;
         controller.chooseForm(FormSetting::AddressList);

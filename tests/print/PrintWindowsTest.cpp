@@ -195,7 +195,8 @@ TEST_F(PrintWindowsTest, LetterFromTheMainWindowThroughThePrintRangeDialog)
             QTest::mouseClick(range->findChild<QPushButton*>(QStringLiteral("helpButton")), Qt::LeftButton);
             // A click on the caption "a&lle Adressen".
             QRadioButton* all = range->rangeButton(4);
-            QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(all->fontMetrics().averageCharWidth() * 4, all->height() / 2));
+            const QPoint caption(all->fontMetrics().averageCharWidth() * 4, all->height() / 2);
+            QTest::mouseClick(all, Qt::LeftButton, {}, caption);
             EXPECT_TRUE(all->isChecked());
             QTest::mouseClick(range->findChild<QPushButton*>(QStringLiteral("printButton")), Qt::LeftButton);
         });
@@ -213,7 +214,8 @@ TEST_F(PrintWindowsTest, LetterFromTheMainWindowThroughThePrintRangeDialog)
     EXPECT_EQ(context.settings.settingFlags[CurrentCopiesFlag], 4); // the envelope printer's copies
     ASSERT_TRUE(QFile::exists(pdfPath()));
     EXPECT_EQ(pdfPages(pdfPath()), 3);
-    const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath(), QStringLiteral("-")});
+    const QString text =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath(), QStringLiteral("-")});
     const qsizetype meier = text.indexOf(QStringLiteral("Meier"));
     const qsizetype schulze = text.indexOf(QStringLiteral("Schulze"));
     const qsizetype kuehn = text.indexOf(QStringLiteral("Kühn"));
