@@ -14,7 +14,8 @@ AppState initialState(const QString& programDir, const QStringList& environment)
     AppState state;
     state.windowsDir = getWindowsDir();
     state.programDir = programDir;
-    state.tempDir = tempDirFrom(getEnvironmentValue(QStringLiteral("TEMP="), environment), programDir);
+    state.tempDir = tempDirFrom(getEnvironmentValue(QStringLiteral("TEMP="), environment),
+                                environmentVariable(QStringLiteral("TMPDIR"), environment));
     state.appointmentPath = QDir(programDir).filePath(QStringLiteral("Termine.ADT"));
     state.databasePath.clear();
     state.exitRequested = false;

@@ -8,8 +8,8 @@ namespace kardeno {
 
 // The start-up steps that need no window.
 
-// Paths and titles: the program directory, the user's data directory, TEMP from the environment (blank: the
-// program directory), the appointment file; no database yet.
+// Paths and titles: the program directory, the user's data directory, TEMP from the environment (blank: TMPDIR,
+// then /tmp), the appointment file; no database yet.
 AppState initialState(const QString& programDir, const QStringList& environment);
 
 // Every setting at its initial value (before the configuration file is read).

@@ -31,6 +31,24 @@ QString upperForSearch(const QString& text)
     return out;
 }
 
+// The fallback directories of this run, removed when the program ends.
+struct FallbackTempDirs {
+    QStringList dirs;
+    ~FallbackTempDirs() { removeAll(); }
+    void removeAll()
+    {
+        for (const QString& dir : dirs)
+            QDir(dir).removeRecursively();
+        dirs.clear();
+    }
+};
+
+FallbackTempDirs& fallbackTempDirs()
+{
+    static FallbackTempDirs dirs;
+    return dirs;
+}
+
 bool isSafeOwnDirectory(const QString& path)
 {
     struct stat info{};
@@ -91,11 +109,23 @@ QString getWindowsDir()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
-QString tempDirFrom(const QString& environmentValue, const QString& programDir)
+QString environmentVariable(const QString& name, const QStringList& environment)
 {
-    QString dir = environmentValue;
+    const QString prefix = name + QLatin1Char('=');
+    for (const QString& entry : environment) {
+        if (entry.startsWith(prefix))
+            return entry.mid(prefix.size());
+    }
+    return {};
+}
+
+QString tempDirFrom(const QString& tempValue, const QString& tmpdirValue)
+{
+    QString dir = tempValue;
     if (dir.trimmed().isEmpty())
-        dir = programDir;
+        dir = tmpdirValue;
+    if (dir.trimmed().isEmpty())
+        dir = QStringLiteral("/tmp");
     if (dir.endsWith(QLatin1Char('/')))
         dir.chop(1);
     return dir;
@@ -122,7 +152,13 @@ QString privateTempDir(const QString& tempDir, QString& remembered)
                                    .arg(base, QString::fromLocal8Bit(std::strerror(error))));
     }
     remembered = QFile::decodeName(pattern);
+    fallbackTempDirs().dirs.append(remembered);
     return remembered;
+}
+
+void removeFallbackTempDirs()
+{
+    fallbackTempDirs().removeAll();
 }
 
 } // namespace kardeno

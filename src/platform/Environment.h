@@ -19,13 +19,21 @@ QString getProgramDir();
 // The user's data directory, standing in for the Windows directory.
 QString getWindowsDir();
 
-// TEMP as found in the environment: blank gives programDir; one trailing "/" is removed.
-QString tempDirFrom(const QString& environmentValue, const QString& programDir);
+// The value of the variable named exactly name; "" when there is none.
+QString environmentVariable(const QString& name, const QStringList& environment);
+
+// The temporary directory: TEMP as found in the environment (the value keeps its case); when that is blank, TMPDIR,
+// then "/tmp" (an installed program's own directory is no place its users may write to). One trailing "/" is
+// removed.
+QString tempDirFrom(const QString& tempValue, const QString& tmpdirValue);
 
 // The program's own temporary directory below tempDir ("kardeno-<uid>", mode 0700, owned by us and not a link);
-// when that name is taken by something else a fresh unique directory is made instead. Created on first use and
-// remembered in remembered, which is used again while it stays safe. Throws FileError when no such directory
-// can be made.
+// when that name is taken by something else a fresh directory with a random name is made instead, which is
+// removed with its contents when the program ends. Created on first use and remembered in remembered, which is
+// used again while it stays safe. Throws FileError when no such directory can be made.
 QString privateTempDir(const QString& tempDir, QString& remembered);
+
+// Removes the directories with random names that privateTempDir() made; also done when the program ends.
+void removeFallbackTempDirs();
 
 } // namespace kardeno

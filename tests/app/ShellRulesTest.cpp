@@ -336,7 +336,10 @@ TEST(Startup, PathsFromTheEnvironment)
     EXPECT_EQ(state.tempDir, QStringLiteral("/var/tmp"));
     EXPECT_EQ(state.appointmentPath, QStringLiteral("/opt/kardeno/Termine.ADT"));
     EXPECT_TRUE(state.databasePath.isEmpty());
-    EXPECT_EQ(initialState(QStringLiteral("/opt/kardeno"), {"HOME=/h"}).tempDir, QStringLiteral("/opt/kardeno"));
+    // Without TEMP the program directory (which an installed program's users cannot write) is never taken.
+    EXPECT_EQ(initialState(QStringLiteral("/opt/kardeno"), {"HOME=/h", "TMPDIR=/run/t"}).tempDir,
+              QStringLiteral("/run/t"));
+    EXPECT_EQ(initialState(QStringLiteral("/opt/kardeno"), {"HOME=/h"}).tempDir, QStringLiteral("/tmp"));
 }
 
 TEST(Startup, DefaultDatabaseWhenTheConfigurationNamesNone)

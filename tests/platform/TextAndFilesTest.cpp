@@ -24,21 +24,25 @@ TEST(Text, RTrimRemovesTrailingBlanksOnly)
 
 TEST(Environment, TempLookupAndTempDirRule)
 {
-    const QString programDir = QStringLiteral("/opt/kardeno");
     const struct {
         QStringList environment;
         QString tempDir;
     } cases[] = {
-        {{"PATH=/usr/bin", "TEMP=/var/Tmp/"}, "/var/Tmp"},             // trailing separator removed, case kept
-        {{"PATH=/usr/bin", "HOME=/home/x"}, "/opt/kardeno"},           // no TEMP: the program directory
-        {{"MYTEMP=X", "TEMP=/tmp"}, "X"},                               // the key may stand anywhere; first wins
-        {{"temp=/lower/case"}, "/lower/case"},                          // compared case-blind
-        {{"TEMP=   "}, "/opt/kardeno"},                                 // blank counts as none
-        {{"TEMP=/a//"}, "/a/"},                                         // only one separator goes
+        {{"PATH=/usr/bin", "TEMP=/var/Tmp/"}, "/var/Tmp"},        // trailing separator removed, case kept
+        {{"PATH=/usr/bin", "HOME=/home/x"}, "/tmp"},              // neither TEMP nor TMPDIR
+        {{"TMPDIR=/run/user/7/", "HOME=/home/x"}, "/run/user/7"}, // no TEMP: TMPDIR
+        {{"TMPDIR=/run/user/7", "TEMP=/var/tmp"}, "/var/tmp"},    // TEMP comes first
+        {{"XTMPDIR=/falsch"}, "/tmp"},                            // TMPDIR by its exact name only
+        {{"MYTEMP=X", "TEMP=/tmp"}, "X"},                         // the key may stand anywhere; first wins
+        {{"temp=/lower/case"}, "/lower/case"},                    // compared case-blind
+        {{"TEMP=   ", "TMPDIR=/t"}, "/t"},                        // blank counts as none
+        {{"TEMP=/a//"}, "/a/"},                                   // only one separator goes
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.environment.join(QLatin1Char(' ')).toStdString());
-        EXPECT_EQ(tempDirFrom(getEnvironmentValue(QStringLiteral("TEMP="), c.environment), programDir), c.tempDir);
+        EXPECT_EQ(tempDirFrom(getEnvironmentValue(QStringLiteral("TEMP="), c.environment),
+                              environmentVariable(QStringLiteral("TMPDIR"), c.environment)),
+                  c.tempDir);
     }
     EXPECT_EQ(getEnvironmentValue(QStringLiteral("TEMP="), {"ÄTEMP=ü", "x"}), QStringLiteral("ü"));
     EXPECT_EQ(getEnvironmentValue(QStringLiteral("TÄMP="), {"tämp=1"}), QStringLiteral("1"));
@@ -75,6 +79,14 @@ TEST(Environment, PrivateTempDirRefusesAPlantedLink)
     EXPECT_NE(dir, usual);
     EXPECT_TRUE(QFileInfo(dir).isDir());
     EXPECT_FALSE(QFileInfo(dir).isSymLink());
+
+    // A directory with a random name is this run's alone: it goes, with what is in it, when the program ends.
+    QFile spool(QDir(dir).filePath(QStringLiteral("DruckLst.TMP")));
+    ASSERT_TRUE(spool.open(QIODevice::WriteOnly));
+    spool.close();
+    removeFallbackTempDirs();
+    EXPECT_FALSE(QFileInfo::exists(dir));
+    EXPECT_TRUE(QFileInfo(elsewhere.path()).isDir());
 }
 
 TEST(Environment, PrivateTempDirFailureIsAFileError)
