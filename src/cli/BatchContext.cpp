@@ -62,6 +62,21 @@ QStringList BatchArguments::takeValues(const QString& name)
     return values;
 }
 
+QStringList BatchArguments::takeAssignments()
+{
+    QStringList taken;
+    for (int i = 0; i < m_arguments.size();) {
+        const QString& argument = m_arguments[i];
+        if (!argument.startsWith(QLatin1Char('-')) && argument.indexOf(QLatin1Char('=')) > 0) {
+            taken << argument;
+            m_arguments.removeAt(i);
+            continue;
+        }
+        ++i;
+    }
+    return taken;
+}
+
 QString BatchArguments::usageProblem() const
 {
     if (!m_problem.isEmpty())

@@ -24,6 +24,9 @@ public:
     // Every value of an option that may be given several times, in command-line order.
     QStringList takeValues(const QString& name);
 
+    // Every "NAME=VALUE" argument that is no option (does not start with "-"), in the order given.
+    QStringList takeAssignments();
+
     // The first problem found: an option without its value, or an argument nobody took.
     QString usageProblem() const;
 

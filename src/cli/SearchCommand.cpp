@@ -12,30 +12,26 @@ namespace kardeno {
 int runSearchCommand(BatchContext& batch)
 {
     const std::optional<QString> formatName = batch.arguments.takeValue(QStringLiteral("--format"));
-    AddressRecord criteria;
-    int termCount = 0;
-    for (const SearchField& search : SearchFields) {
-        const QString name = QString::fromLatin1(search.name);
-        const std::optional<QString> term = batch.arguments.takeValue(name);
-        if (!term)
-            continue;
-        const QString complaint = setSearchTerm(criteria, search, *term);
-        if (!complaint.isEmpty())
-            return batch.usageError(complaint);
-        ++termCount;
-    }
+    const QStringList terms = batch.arguments.takeAssignments();
     const QString problem = batch.arguments.usageProblem();
     if (!problem.isEmpty())
         return batch.usageError(problem);
-    if (termCount == 0)
-        return batch.usageError(QStringLiteral("Es fehlt ein Suchbegriff FELD=BEGRIFF."));
+    if (terms.isEmpty())
+        return batch.usageError(
+            QStringLiteral("Es fehlt ein Suchbegriff FELD=BEGRIFF (Felder: %1).").arg(searchFieldNames()));
+    AddressRecord criteria;
+    for (const QString& term : terms) {
+        const QString complaint = addSearchTerm(criteria, term);
+        if (!complaint.isEmpty())
+            return batch.usageError(complaint);
+    }
     const std::optional<RowFormat> format = parseRowFormat(formatName.value_or(QStringLiteral("tsv")));
     if (!format)
         return batch.usageError(QStringLiteral("Unbekanntes Format: %1 (erlaubt: tsv, csv, json)").arg(*formatName));
     if (!batch.checkDatabaseReadable())
         return ExitError;
 
-    AddressDatabase database(batch.app);
+    AddressDatabase database(batch.app, FileAccess::ReadOnly);
     const QueryByExample query(criteria);
     AddressRowWriter writer(batch.out, *format);
     writer.begin();

@@ -2,6 +2,8 @@
 
 #include "platform/CodePage.h"
 
+#include <QStringList>
+
 namespace kardeno {
 
 std::optional<SearchField> findSearchField(const QString& name)
@@ -10,6 +12,23 @@ std::optional<SearchField> findSearchField(const QString& name)
         if (name.compare(QLatin1String(field.name), Qt::CaseInsensitive) == 0)
             return field;
     return std::nullopt;
+}
+
+QString searchFieldNames()
+{
+    QStringList names;
+    for (const SearchField& field : SearchFields)
+        names << QLatin1String(field.name);
+    return names.join(QStringLiteral(", "));
+}
+
+QString addSearchTerm(AddressRecord& criteria, const QString& assignment)
+{
+    const qsizetype eq = assignment.indexOf(QLatin1Char('='));
+    const std::optional<SearchField> field = eq > 0 ? findSearchField(assignment.left(eq)) : std::nullopt;
+    if (!field)
+        return QStringLiteral("Unbekanntes Suchfeld in \"%1\" (erlaubt: %2).").arg(assignment, searchFieldNames());
+    return setSearchTerm(criteria, *field, assignment.mid(eq + 1));
 }
 
 QString setSearchTerm(AddressRecord& criteria, const SearchField& field, const QString& term)

@@ -32,6 +32,12 @@ constexpr std::array<SearchField, 12> SearchFields{{
 
 // The field of that name (case-blind), if there is one.
 std::optional<SearchField> findSearchField(const QString& name);
+// The names of all fields, for the usage error: "Kundennummer, Kennung, ...".
+QString searchFieldNames();
+
+// Puts "FELD=BEGRIFF" (the field name case-blind) into the criteria record. Returns an empty text when it fits,
+// else the German complaint, which lists the valid field names when the field is unknown.
+QString addSearchTerm(AddressRecord& criteria, const QString& assignment);
 
 // Puts a term (UTF-8 from the command line) into the criteria record. Returns an empty text when it fits,
 // else the German complaint: characters Windows-1252 lacks, or longer than the field.
