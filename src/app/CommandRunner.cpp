@@ -2,8 +2,12 @@
 
 #include "platform/Beep.h"
 #include "platform/FileError.h"
+#include "platform/FileLock.h"
+
+#include <QFile>
 
 #include <new>
+#include <sys/stat.h>
 
 namespace kardeno {
 
@@ -22,9 +26,13 @@ void CommandRunner::enableMenu()
 bool CommandRunner::runTrapped(const CommandHandler& handler)
 {
     const AppState& state = m_services.context().state;
+    m_failureMessage = Message::SystemError;
     try {
         handler(m_services);
         return false;
+    } catch (const FileBusyError& error) {
+        m_failureMessage = Message::DatabaseBusy;
+        m_lastFailure = {error.code(), error.path(), false};
     } catch (const FileOpenError& error) {
         m_lastFailure = {error.code(), error.description(), true};
     } catch (const FileError& error) {
@@ -53,6 +61,7 @@ bool CommandRunner::runCommand(int menuIndex)
     m_running = false;
 
     enableMenu();
+    holdOpenDatabase();
     if (failed) {
         m_windows.closeCommandWindows();
         m_windows.restoreCursor();
@@ -61,6 +70,18 @@ bool CommandRunner::runCommand(int menuIndex)
     if (failed)
         defaultBeep();
     return failed;
+}
+
+void CommandRunner::holdOpenDatabase()
+{
+    const QString& path = m_services.context().state.databasePath;
+    struct stat current {};
+    const bool exists = !path.trimmed().isEmpty() && ::stat(QFile::encodeName(path).constData(), &current) == 0;
+    if (exists && m_openDatabaseLock.holds(current.st_dev, current.st_ino))
+        return;
+    m_openDatabaseLock.unlock();
+    if (exists)
+        m_openDatabaseLock.lock(path, LockMode::Shared);
 }
 
 void CommandRunner::alarmTick()
@@ -82,7 +103,7 @@ void CommandRunner::runBetweenCommands(const CommandHandler& handler)
     m_running = false;
     if (failed && m_services.context().alerts) {
         defaultBeep();
-        showMessage(*m_services.context().alerts, ButtonSet::Cancel, Message::SystemError, m_lastFailure);
+        showMessage(*m_services.context().alerts, ButtonSet::Cancel, m_failureMessage, m_lastFailure);
     }
 }
 
@@ -92,7 +113,7 @@ void CommandRunner::dispatch(int menuIndex)
         return;
     AlertPresenter* alerts = m_services.context().alerts;
     if (alerts)
-        showMessage(*alerts, ButtonSet::Cancel, Message::SystemError, m_lastFailure);
+        showMessage(*alerts, ButtonSet::Cancel, m_failureMessage, m_lastFailure);
     enableMenu();
 }
 

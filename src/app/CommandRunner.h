@@ -3,6 +3,7 @@
 #include "app/CommandTable.h"
 #include "app/MainMenuState.h"
 #include "platform/Alerts.h"
+#include "platform/FileLock.h"
 
 namespace kardeno {
 
@@ -16,7 +17,8 @@ public:
     virtual void restoreCursor() = 0;
 };
 
-// RunCommand: runs one main-menu command with the menu greyed and traps every failure of its handler.
+// RunCommand: runs one main-menu command with the menu greyed and traps every failure of its handler. Failures
+// are reported with message 0, a database that another program uses (FileBusyError) with message 72.
 class CommandRunner {
 public:
     CommandRunner(const CommandTable& table, CommandServices& services, MainMenuState& menu,
@@ -32,8 +34,17 @@ public:
     // The start-up appointment check of the table, run and reported the same way.
     void startupCheck();
 
+    // The desktop program holds a shared lock on the database it has open, so that no other program sorts or
+    // cleans it meanwhile. Taken at start-up and after every command, following the current database; when
+    // another program is rewriting the database just then, none is held until the next try (the commands that
+    // open the database report that themselves).
+    void holdOpenDatabase();
+    bool holdsOpenDatabase() const { return m_openDatabaseLock.isLocked(); }
+
     bool isRunning() const { return m_running; }
     const MessageDetail& lastFailure() const { return m_lastFailure; }
+    // The message that reports it: 0, or 72 when another program was using the database.
+    Message lastFailureMessage() const { return m_failureMessage; }
 
 private:
     void enableMenu();
@@ -46,6 +57,8 @@ private:
     CommandWindowHooks& m_windows;
     bool m_running = false;
     MessageDetail m_lastFailure;
+    Message m_failureMessage = Message::SystemError;
+    FileLock m_openDatabaseLock;
 };
 
 } // namespace kardeno

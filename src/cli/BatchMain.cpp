@@ -11,17 +11,22 @@
 //   2. Add the source file to src/cli/CMakeLists.txt.
 //   3. Add ONE line to KARDENO_BATCH_COMMANDS below: name, function, whether it paints (Paints: fonts and a
 //      painting device, the GUI application object; DrawsNothing: the core application object only, which
-//      starts much faster), usage line.
-// The shared options --db FILE and --program-dir DIR are handled here before the command runs.
+//      starts much faster), the lock it holds on the database while it runs (Shared to read or write single
+//      records, Exclusive to rewrite the database as a whole, None when it does not touch the database), usage
+//      line.
+// The shared options --db FILE and --program-dir DIR are handled here before the command runs, and so is the
+// lock: when another program holds a conflicting one, the command does not run (message 72, exit status 1).
 
 #include "cli/BatchMain.h"
 
 #include "app/Startup.h"
 #include "cli/BatchContext.h"
+#include "cli/Interrupts.h"
 #include "db/AddressDatabase.h"
 #include "platform/CodePage.h"
 #include "platform/Environment.h"
 #include "platform/FileError.h"
+#include "platform/FileLock.h"
 #include "settings/ConfigFile.h"
 
 #include <QCoreApplication>
@@ -30,48 +35,53 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <csignal>
 #include <cstring>
 #include <memory>
 
 #define KARDENO_BATCH_COMMANDS(X)                                                                                     \
-    X("list", runListCommand, DrawsNothing, "kardeno list [--db DATEI] [--all] [--format tsv|csv|json]")              \
-    X("search", runSearchCommand, DrawsNothing,                                                                      \
+    X("list", runListCommand, DrawsNothing, Shared, "kardeno list [--db DATEI] [--all] [--format tsv|csv|json]")      \
+    X("search", runSearchCommand, DrawsNothing, Shared,                                                              \
       "kardeno search [--db DATEI] FELD=BEGRIFF ... [--format tsv|csv|json]")                                         \
-    X("print", runPrintCommand, Paints,                                                                              \
+    X("print", runPrintCommand, Paints, Shared,                                                                      \
       "kardeno print [--db DATEI] --form FORMULAR (--record N | --all | --list DATEI | --search FELD=BEGRIFF ... "    \
       "| --range nur|suche|von|ab|alle [--at N] [--search FELD=BEGRIFF ...]) [--copies N] "                           \
       "(--pdf AUSGABE.pdf | --printer NAME)")                                                                          \
-    X("sort", runSortCommand, DrawsNothing, "kardeno sort [--db DATEI] --field FELD [--descending] [--numeric]")      \
-    X("renumber", runRenumberCommand, DrawsNothing, "kardeno renumber [--db DATEI]")                                 \
-    X("cleanup", runCleanupCommand, DrawsNothing, "kardeno cleanup [--db DATEI]")                                    \
-    X("stats", runStatsCommand, DrawsNothing, "kardeno stats [--db DATEI]")                                          \
-    X("termine", runAppointmentsCommand, DrawsNothing,                                                               \
+    X("sort", runSortCommand, DrawsNothing, Exclusive,                                                               \
+      "kardeno sort [--db DATEI] --field FELD [--descending] [--numeric]")                                            \
+    X("renumber", runRenumberCommand, DrawsNothing, Exclusive, "kardeno renumber [--db DATEI]")                      \
+    X("cleanup", runCleanupCommand, DrawsNothing, Exclusive, "kardeno cleanup [--db DATEI]")                         \
+    X("stats", runStatsCommand, DrawsNothing, Shared, "kardeno stats [--db DATEI]")                                  \
+    X("termine", runAppointmentsCommand, DrawsNothing, None,                                                         \
       "kardeno termine [--program-dir VERZ] [--due] [--format tsv|csv|json]")                                         \
-    X("import", runImportCommand, DrawsNothing,                                                                      \
+    X("import", runImportCommand, DrawsNothing, Shared,                                                              \
       "kardeno import [--db DATEI] --format word|amipro|profidata|dbase --file EINGABE [--separator Z] [--oem] "      \
       "--map ZIEL=FELD ... [--default ZIEL=TEXT ...]")                                                                 \
-    X("export", runExportCommand, DrawsNothing,                                                                      \
+    X("export", runExportCommand, DrawsNothing, Shared,                                                              \
       "kardeno export [--db DATEI] --definition DATEI.EXP (--all | --search FELD=BEGRIFF ... | --list DATEI) [--oem] " \
       "--out AUSGABE")                                                                                                 \
-    X("help", runHelpCommand, DrawsNothing, "kardeno help")
+    X("help", runHelpCommand, DrawsNothing, None, "kardeno help")
 
 namespace kardeno {
 
-#define KARDENO_DECLARE_BATCH_COMMAND(name, function, drawing, usage) int function(BatchContext& batch);
+#define KARDENO_DECLARE_BATCH_COMMAND(name, function, drawing, lock, usage) int function(BatchContext& batch);
 KARDENO_BATCH_COMMANDS(KARDENO_DECLARE_BATCH_COMMAND)
 
 namespace {
 
 enum Drawing { DrawsNothing, Paints };
+enum class DatabaseLock { None, Shared, Exclusive };
 
 struct BatchCommand {
     const char* name;
     int (*run)(BatchContext&);
     Drawing drawing;
+    DatabaseLock lock;
     const char* usage;
 };
 
-#define KARDENO_BATCH_TABLE_ENTRY(name, function, drawing, usage) {name, &function, drawing, usage},
+#define KARDENO_BATCH_TABLE_ENTRY(name, function, drawing, lock, usage) \
+    {name, &function, drawing, DatabaseLock::lock, usage},
 const BatchCommand Commands[] = {KARDENO_BATCH_COMMANDS(KARDENO_BATCH_TABLE_ENTRY)};
 
 QString commandName(const QString& argument)
@@ -183,7 +193,24 @@ int runBatchCommand(const QStringList& arguments, QIODevice& out, QIODevice& err
     }
     try {
         prepareContext(batch, programDir ? *programDir : defaultProgramDir(), database);
-        return command->run(batch);
+        FileLock lock;
+        if (command->lock != DatabaseLock::None)
+            lock.lockOrThrow(batch.app.state.databasePath,
+                             command->lock == DatabaseLock::Exclusive ? LockMode::Exclusive : LockMode::Shared);
+        const int status = command->run(batch);
+        if (const int signal = InterruptCatcher::caught()) {
+            batch.message(QStringLiteral("Abgebrochen durch das Signal %1 (SIG%2).")
+                              .arg(signal)
+                              .arg(QString::fromLatin1(sigabbrev_np(signal))));
+            return 128 + signal;
+        }
+        return status;
+    } catch (const FileBusyError& error) {
+        MessageDetail detail;
+        detail.errorCode = error.code();
+        detail.errorText = error.path();
+        showMessage(alerts, ButtonSet::Cancel, Message::DatabaseBusy, detail);
+        return ExitError;
     } catch (const FileError& error) {
         MessageDetail detail;
         detail.errorCode = error.code();
@@ -200,6 +227,8 @@ int runBatchCommand(const QStringList& arguments, QIODevice& out, QIODevice& err
 
 int runBatch(int argc, char** argv)
 {
+    // A file grown beyond the size limit fails its write with a message instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Only a command that paints pays for the GUI application object (platform plugin and fonts); it needs no
     // display, since fonts and painting work on the offscreen platform.
     const BatchCommand* command = argc > 1 ? findCommand(commandName(QString::fromLocal8Bit(argv[1]))) : nullptr;

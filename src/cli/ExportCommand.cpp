@@ -15,18 +15,6 @@
 namespace kardeno {
 namespace {
 
-QString addSearchTerm(const QString& term, AddressRecord& criteria)
-{
-    const int eq = static_cast<int>(term.indexOf(QLatin1Char('=')));
-    const std::optional<SearchField> field = eq > 0 ? findSearchField(term.left(eq)) : std::nullopt;
-    if (field)
-        return setSearchTerm(criteria, *field, term.mid(eq + 1));
-    QStringList names;
-    for (const SearchField& f : SearchFields)
-        names << QString::fromUtf8(f.name);
-    return QStringLiteral("Unbekanntes Suchfeld in \"%1\" (erlaubt: %2).").arg(term, names.join(QStringLiteral(", ")));
-}
-
 // A definition given by path, or by name beside the program.
 QString resolveDefinition(const QString& name, const QString& programDir)
 {
@@ -60,7 +48,7 @@ int runExportCommand(BatchContext& batch)
         return batch.usageError(QStringLiteral("Es fehlt die Ausgabedatei (--out DATEI)."));
     AddressRecord criteria;
     for (const QString& term : searchTerms) {
-        const QString complaint = addSearchTerm(term, criteria);
+        const QString complaint = addSearchTerm(criteria, term);
         if (!complaint.isEmpty())
             return batch.usageError(complaint);
     }

@@ -19,7 +19,7 @@ int runListCommand(BatchContext& batch)
     if (!batch.checkDatabaseReadable())
         return ExitError;
 
-    AddressDatabase database(batch.app);
+    AddressDatabase database(batch.app, FileAccess::ReadOnly);
     AddressRowWriter writer(batch.out, *format);
     writer.begin();
     AddressRecord record;

@@ -1,13 +1,13 @@
 // kardeno sort, renumber, cleanup and stats: the maintenance commands of the "Datenbank" menu, without questions.
 
 #include "cli/BatchContext.h"
+#include "cli/Interrupts.h"
 #include "db/AddressDatabase.h"
 #include "db/CleanupDatabase.h"
 #include "db/RenumberDatabase.h"
 #include "db/SortDatabase.h"
 #include "db/Statistics.h"
 #include "platform/CodePage.h"
-#include "platform/Progress.h"
 
 #include <QFileInfo>
 
@@ -72,7 +72,8 @@ int runSortCommand(BatchContext& batch)
     if (!batch.checkDatabaseReadable())
         return ExitError;
 
-    SilentProgress progress;
+    InterruptCatcher interrupts;
+    InterruptibleProgress progress;
     DatabaseSorter sorter(path, progress, *batch.app.alerts);
     switch (sorter.sort(options)) {
     case SortResult::Sorted: {
@@ -88,7 +89,7 @@ int runSortCommand(BatchContext& batch)
         return ExitOk;
     case SortResult::NotEnoughSpace: // message 13 or 47 is already on the error output
     case SortResult::ReplaceFailed:
-    case SortResult::Cancelled:
+    case SortResult::Cancelled: // by a signal
         return ExitError;
     }
     return ExitError;
@@ -101,9 +102,11 @@ int runRenumberCommand(BatchContext& batch)
         return batch.usageError(problem);
     if (!batch.checkDatabaseReadable())
         return ExitError;
-    SilentProgress progress;
-    renumberDatabase(batch.app.state.databasePath, batch.app.settings.firstCustomerNumber, progress, *batch.app.alerts,
-                     false);
+    InterruptCatcher interrupts;
+    InterruptibleProgress progress;
+    if (renumberDatabase(batch.app.state.databasePath, batch.app.settings.firstCustomerNumber, progress,
+                         *batch.app.alerts, false) != MaintenanceResult::Done)
+        return ExitError;
     batch.out.write(QStringLiteral("Datenbank durchnummeriert.\n").toUtf8());
     return ExitOk;
 }
@@ -118,8 +121,11 @@ int runCleanupCommand(BatchContext& batch)
         return refuseBelvinaDatabase(batch, QStringLiteral("gesäubert"));
     if (!batch.checkDatabaseReadable())
         return ExitError;
-    SilentProgress progress;
-    cleanupDatabase(path, toAnsi(batch.app.clock->dateText()), progress, *batch.app.alerts, false);
+    InterruptCatcher interrupts;
+    InterruptibleProgress progress;
+    if (cleanupDatabase(path, toAnsi(batch.app.clock->dateText()), progress, *batch.app.alerts, false) !=
+        MaintenanceResult::Done)
+        return ExitError;
     batch.out.write(QStringLiteral("Datenbank gesäubert.\n").toUtf8());
     return ExitOk;
 }
@@ -133,7 +139,7 @@ int runStatsCommand(BatchContext& batch)
         return ExitError;
     const AppState& state = batch.app.state;
     const DataStatistics statistics =
-        collectDataStatistics(state.databasePath, state.specialPath, state.multimediaPath);
+        collectDataStatistics(state.databasePath, state.specialPath, state.multimediaPath, FileAccess::ReadOnly);
     batch.out.write(statisticsText(statistics).toUtf8());
     return ExitOk;
 }

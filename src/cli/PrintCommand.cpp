@@ -1,4 +1,5 @@
 #include "cli/BatchContext.h"
+#include "cli/Interrupts.h"
 #include "cli/SearchTerms.h"
 #include "db/AddressDatabase.h"
 #include "platform/CodePage.h"
@@ -18,18 +19,6 @@
 
 namespace kardeno {
 namespace {
-
-// "FELD=BEGRIFF" into the criteria record; an empty text when it is fine, else the German complaint.
-QString addSearchTerm(const QString& term, AddressRecord& criteria)
-{
-    const int eq = static_cast<int>(term.indexOf(QLatin1Char('=')));
-    const std::optional<SearchField> field = eq > 0 ? findSearchField(term.left(eq)) : std::nullopt;
-    if (field)
-        return setSearchTerm(criteria, *field, term.mid(eq + 1));
-    return QStringLiteral("Unbekanntes Suchfeld in \"%1\" (erlaubt: Kundennummer, Kennung, Anrede, Firma, Name, "
-                          "Vorname, Strasse, Plz, Ort, Zusatz5, Telefon, Telefax).")
-        .arg(term);
-}
 
 QString resolveForm(const QString& form, const QString& programDir)
 {
@@ -168,7 +157,7 @@ int runPrintCommand(BatchContext& batch)
     }
     AddressRecord criteria;
     for (const QString& term : searchTerms) {
-        const QString complaint = addSearchTerm(term, criteria);
+        const QString complaint = addSearchTerm(criteria, term);
         if (!complaint.isEmpty())
             return batch.usageError(complaint);
     }
@@ -203,7 +192,10 @@ int runPrintCommand(BatchContext& batch)
         destination.resolution = resolutionFor(catalog, destination.setup, *printer);
     }
 
-    AddressDatabase database(batch.app);
+    AddressDatabase database(batch.app, FileAccess::ReadOnly);
+    // An interrupt aborts the job: no output file is left behind.
+    InterruptCatcher interrupts;
+    InterruptiblePrintMonitor monitor;
     FormJobRequest request;
     request.formPath = formPath;
     request.copies = copies;
@@ -238,6 +230,8 @@ int runPrintCommand(BatchContext& batch)
     FormJobTarget target;
     target.destination = destination;
     target.catalog = &catalog;
+    target.progress = &monitor;
+    target.failureAborts = true;
     const FormJobResult result = printFormJob(database, request, target);
     switch (result.outcome) {
     case PrintJob::Outcome::Printed:

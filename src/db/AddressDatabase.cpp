@@ -67,7 +67,7 @@ QByteArray customerNumberText(double number)
     return formatNumber(number);
 }
 
-AddressDatabase::AddressDatabase(AppContext& context) : m_context(context) {}
+AddressDatabase::AddressDatabase(AppContext& context, FileAccess access) : m_context(context), m_access(access) {}
 
 AddressDatabase::~AddressDatabase() = default;
 
@@ -77,15 +77,36 @@ void AddressDatabase::openFile(RecordFile& file, const QString& path)
         return;
     // Left set when opening fails, so that the failure is reported in the wording for data files.
     m_context.state.openingDatabaseFile = true;
-    file.open(path);
+    file.open(path, m_access);
     m_context.state.openingDatabaseFile = false;
+}
+
+void AddressDatabase::lockMainFile()
+{
+    const QString& path = m_context.state.databasePath;
+    try {
+        m_lock.lockOrThrow(path, LockMode::Shared);
+        // A file replaced between opening and locking is left behind: the locked one is opened again.
+        dev_t device = 0;
+        ino_t inode = 0;
+        if (m_lock.isLocked() && m_main->identity(device, inode) && !m_lock.holds(device, inode)) {
+            m_main->close();
+            openFile(*m_main, path);
+        }
+    } catch (...) {
+        m_main->close();
+        throw;
+    }
 }
 
 RecordFile& AddressDatabase::mainFile()
 {
     if (!m_main)
         m_main = std::make_unique<RecordFile>(AddressRecord::Size);
-    openFile(*m_main, m_context.state.databasePath);
+    if (!m_main->isOpen()) {
+        openFile(*m_main, m_context.state.databasePath);
+        lockMainFile();
+    }
     return *m_main;
 }
 
@@ -115,6 +136,7 @@ void AddressDatabase::close()
         if (file)
             file->close();
     }
+    m_lock.unlock();
 }
 
 std::int32_t AddressDatabase::recordCount() { return mainFile().count(); }
@@ -128,7 +150,7 @@ bool AddressDatabase::writeRecord(RecordFile& file, std::int32_t index, const QB
     if (writeFailed) {
         MessageDetail detail;
         detail.errorCode = file.lastError();
-        detail.errorText = systemErrorText(file.lastError());
+        detail.errorText = systemErrorText(file.lastError()) + QStringLiteral(": ") + file.path();
         showMessage(*m_context.alerts, ButtonSet::Cancel, Message::DataNotSaved, detail);
     }
     return !writeFailed;

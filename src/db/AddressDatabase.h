@@ -2,6 +2,7 @@
 
 #include "db/AddressRecord.h"
 #include "db/RecordFile.h"
+#include "platform/FileLock.h"
 #include "settings/AppContext.h"
 
 #include <QString>
@@ -31,10 +32,13 @@ QByteArray customerNumberText(double number);
 // The three files of the current database (paths from AppState), with one buffer per record kind.
 // Files are opened on first use and stay open while this object lives (one command); every read or write
 // is one positioned read or write. Failures to open, read or write that the rules below do not absorb
-// throw FileError.
+// throw FileError. While the main file is open the object holds a shared lock on it, so that no other program
+// sorts or cleans the database meanwhile; when one is doing so, opening throws FileBusyError. With
+// FileAccess::ReadOnly (for commands that only read) nothing is created or written; otherwise a database this
+// process may only read can still be read, and a write shows message 2 with the cause.
 class AddressDatabase {
 public:
-    explicit AddressDatabase(AppContext& context);
+    explicit AddressDatabase(AppContext& context, FileAccess access = FileAccess::ReadWrite);
     ~AddressDatabase();
     AddressDatabase(const AddressDatabase&) = delete;
     AddressDatabase& operator=(const AddressDatabase&) = delete;
@@ -94,6 +98,7 @@ private:
     RecordFile& specialFile();
     RecordFile& multimediaFile();
     void openFile(RecordFile& file, const QString& path);
+    void lockMainFile();
     bool writeRecord(RecordFile& file, std::int32_t index, const QByteArray& bytes);
     bool isAlmostEmpty() const;
     // The first free optional slot at or after hint (owner -1), or the record count.
@@ -101,6 +106,8 @@ private:
     bool linkInRange(RecordFile& file, std::int32_t link);
 
     AppContext& m_context;
+    FileAccess m_access;
+    FileLock m_lock;
     std::unique_ptr<RecordFile> m_main;
     std::unique_ptr<RecordFile> m_special;
     std::unique_ptr<RecordFile> m_multimedia;

@@ -6,7 +6,7 @@
 #include "db/RecordScan.h"
 #include "db/ReplacementFile.h"
 #include "platform/Alerts.h"
-#include "platform/FileError.h"
+#include "platform/FileLock.h"
 
 #include <algorithm>
 #include <vector>
@@ -17,11 +17,6 @@ namespace {
 
 constexpr int ChunkRecords = 2048;
 const QString TempName = QStringLiteral("Cleanup.TMP");
-
-[[noreturn]] void throwError(int error, const QString& path)
-{
-    throw FileError::onPath(error, path);
-}
 
 } // namespace
 
@@ -42,11 +37,13 @@ MaintenanceResult cleanupDatabase(const QString& mainPath, const QByteArray& tod
     if (askFirst && showMessage(alerts, ButtonSet::YesNo, Message::ConfirmCleanup) != AnswerYes)
         return MaintenanceResult::Declined;
 
+    FileLock lock;
+    lock.lockOrThrow(mainPath, LockMode::Exclusive);
     RecordFile main(AddressRecord::Size);
     main.open(mainPath);
     ReplacementFile output(mainPath, TempName);
     if (!output.open())
-        throwError(output.lastError(), output.tempPath());
+        output.throwLastError();
 
     ProgressScope scope(progress);
     const std::int32_t count = main.count();
@@ -55,13 +52,13 @@ MaintenanceResult cleanupDatabase(const QString& mainPath, const QByteArray& tod
     for (std::int32_t first = 0; first < count; first += ChunkRecords) {
         const int wanted = std::min<std::int32_t>(ChunkRecords, count - first);
         if (main.read(first, chunk.data(), wanted) < wanted)
-            throwError(main.lastError(), main.path());
+            main.throwLastError();
         for (int k = 0; k < wanted; ++k) {
             const std::int32_t index = first + k;
             const char* record = chunk.data() + std::size_t(k) * AddressRecord::Size;
             if (isKeptAddress(record)) {
                 if (!output.append(record, AddressRecord::Size))
-                    throwError(output.lastError(), output.tempPath());
+                    output.throwLastError();
                 ++kept;
             }
             if (scope.stepAndCheckCancel(index, count - 1))
@@ -75,10 +72,10 @@ MaintenanceResult cleanupDatabase(const QString& mainPath, const QByteArray& tod
     const QByteArray deleted = deletedAddressRecord(today);
     for (std::int32_t index = kept; index < count; ++index) {
         if (!output.append(deleted.constData(), AddressRecord::Size))
-            throwError(output.lastError(), output.tempPath());
+            output.throwLastError();
     }
     if (!output.commit())
-        throwError(output.lastError(), output.targetPath());
+        output.throwLastError();
     return MaintenanceResult::Done;
 }
 

@@ -24,6 +24,9 @@ public:
         return m_sink.cancelRequested();
     }
 
+    // Between steps that the display does not count.
+    bool cancelRequested() { return m_sink.cancelRequested(); }
+
 private:
     ProgressSink& m_sink;
 };

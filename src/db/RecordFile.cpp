@@ -12,14 +12,49 @@
 
 namespace kardeno {
 
-void RecordFile::open(const QString& path)
+namespace {
+
+int openRetrying(const QByteArray& path, int flags)
+{
+    int fd = -1;
+    do {
+        fd = ::open(path.constData(), flags | O_CLOEXEC, 0644);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool mayOnlyRead(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+} // namespace
+
+void RecordFile::open(const QString& path, FileAccess access)
 {
     close();
     const QByteArray native = QFile::encodeName(path);
+    int writeError = 0;
     int fd = -1;
-    do {
-        fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    } while (fd < 0 && errno == EINTR);
+    if (access == FileAccess::ReadWrite) {
+        fd = openRetrying(native, O_RDWR | O_CREAT);
+        if (fd < 0 && mayOnlyRead(errno)) {
+            writeError = errno;
+            fd = openRetrying(native, O_RDONLY);
+            if (fd < 0)
+                errno = writeError; // neither written nor created: the first refusal is the cause
+        }
+    } else {
+        writeError = EBADF;
+        fd = openRetrying(native, O_RDONLY);
+        if (fd < 0 && errno == ENOENT) {
+            m_absent = true;
+            m_path = path;
+            m_writeError = writeError;
+            m_lastError = 0;
+            return;
+        }
+    }
     if (fd < 0) {
         const int error = errno;
         throw FileOpenError(FileError::onPath(error, path));
@@ -31,6 +66,7 @@ void RecordFile::open(const QString& path)
     }
     m_fd = fd;
     m_path = path;
+    m_writeError = writeError;
     m_lastError = 0;
 }
 
@@ -39,10 +75,24 @@ void RecordFile::close()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
+    m_absent = false;
+    m_writeError = 0;
+}
+
+bool RecordFile::identity(dev_t& device, ino_t& inode) const
+{
+    struct stat info {};
+    if (m_fd < 0 || ::fstat(m_fd, &info) != 0)
+        return false;
+    device = info.st_dev;
+    inode = info.st_ino;
+    return true;
 }
 
 qint64 RecordFile::length() const
 {
+    if (m_absent)
+        return 0;
     struct stat info {};
     if (m_fd < 0 || ::fstat(m_fd, &info) != 0) {
         const int error = m_fd < 0 ? EBADF : errno;
@@ -60,6 +110,8 @@ std::int32_t RecordFile::count() const
 int RecordFile::read(std::int32_t index, char* out, int records)
 {
     m_lastError = 0;
+    if (m_absent)
+        return 0;
     if (m_fd < 0 || index < 0 || records <= 0) {
         m_lastError = m_fd < 0 ? EBADF : EINVAL;
         return 0;
@@ -84,7 +136,9 @@ int RecordFile::read(std::int32_t index, char* out, int records)
 
 bool RecordFile::write(std::int32_t index, const char* data)
 {
-    m_lastError = 0;
+    m_lastError = m_writeError;
+    if (m_writeError != 0)
+        return false;
     if (m_fd < 0 || index < 0) {
         m_lastError = m_fd < 0 ? EBADF : EINVAL;
         return false;

@@ -5,11 +5,20 @@
 #include <QString>
 
 #include <cstdint>
+#include <sys/types.h>
 
 namespace kardeno {
 
-// One file of fixed-size records, opened for reading and writing (created empty when missing). Every read and
-// write is one positioned system call; nothing is buffered, so every operation sees the others' writes.
+enum class FileAccess {
+    // For reading and writing, created empty when missing. A file this process may only read (no permission to
+    // write, a read-only file system) is opened for reading, and every write then fails with that cause.
+    ReadWrite,
+    // For reading only; a missing file reads as an empty one and is not created.
+    ReadOnly,
+};
+
+// One file of fixed-size records. Every read and write is one positioned system call; nothing is buffered, so
+// every operation sees the others' writes.
 class RecordFile {
 public:
     explicit RecordFile(int recordSize) : m_recordSize(recordSize) {}
@@ -18,9 +27,13 @@ public:
     RecordFile& operator=(const RecordFile&) = delete;
 
     // Throws FileOpenError when the file can neither be opened nor created.
-    void open(const QString& path);
+    void open(const QString& path, FileAccess access = FileAccess::ReadWrite);
     void close();
-    bool isOpen() const { return m_fd >= 0; }
+    bool isOpen() const { return m_fd >= 0 || m_absent; }
+    // Writes are refused: the file was opened read-only or could only be opened for reading.
+    bool isReadOnly() const { return m_writeError != 0; }
+    // The file's identity, to tell whether it is the file a lock holds (false when it is not open).
+    bool identity(dev_t& device, ino_t& inode) const;
     const QString& path() const { return m_path; }
     int recordSize() const { return m_recordSize; }
 
@@ -40,6 +53,8 @@ public:
 private:
     int m_recordSize;
     int m_fd = -1;
+    bool m_absent = false; // opened read-only but missing: an empty file
+    int m_writeError = 0;  // why writes are refused
     int m_lastError = 0;
     QString m_path;
 };

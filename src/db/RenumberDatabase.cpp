@@ -5,7 +5,7 @@
 #include "db/RecordFile.h"
 #include "db/RecordScan.h"
 #include "platform/Alerts.h"
-#include "platform/FileError.h"
+#include "platform/FileLock.h"
 #include "settings/NumberText.h"
 
 #include <algorithm>
@@ -40,6 +40,8 @@ MaintenanceResult renumberDatabase(const QString& mainPath, double firstCustomer
     if (askFirst && showMessage(alerts, ButtonSet::YesNo, Message::ConfirmRenumber) != AnswerYes)
         return MaintenanceResult::Declined;
 
+    FileLock lock;
+    lock.lockOrThrow(mainPath, LockMode::Exclusive);
     RecordFile main(AddressRecord::Size);
     main.open(mainPath);
     ProgressScope scope(progress);

@@ -1,12 +1,18 @@
 #include "db/ReplacementFile.h"
 
+#include "db/RecordFile.h"
+#include "platform/FileError.h"
+#include "platform/FileLock.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,12 +21,30 @@ namespace kardeno {
 namespace {
 
 constexpr std::size_t BufferSize = 1 << 20;
+constexpr int UniqueLetters = 6;
+constexpr int CreateAttempts = 100;
 
 QString resolvedTarget(const QString& path)
 {
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+QString uniqueLetters()
+{
+    static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString text;
+    for (int i = 0; i < UniqueLetters; ++i)
+        text += QLatin1Char(Letters[QRandomGenerator::system()->bounded(int(sizeof(Letters) - 1))]);
+    return text;
+}
+
+mode_t currentUmask()
+{
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
 }
 
 bool writeAll(int fd, const char* data, std::size_t size)
@@ -68,7 +92,10 @@ void syncDirectory(const QString& directory)
 ReplacementFile::ReplacementFile(const QString& targetPath, const QString& tempName)
     : m_targetPath(resolvedTarget(targetPath))
 {
-    m_tempPath = QFileInfo(m_targetPath).absolutePath() + QLatin1Char('/') + tempName;
+    const qsizetype dot = tempName.lastIndexOf(QLatin1Char('.'));
+    const QString directory = QFileInfo(m_targetPath).absolutePath() + QLatin1Char('/');
+    m_tempStem = directory + (dot < 0 ? tempName : tempName.left(dot)) + QLatin1Char('-');
+    m_tempSuffix = dot < 0 ? QString() : tempName.mid(dot);
 }
 
 ReplacementFile::~ReplacementFile()
@@ -76,38 +103,95 @@ ReplacementFile::~ReplacementFile()
     discard();
 }
 
+void ReplacementFile::removeLeftovers() const
+{
+    const QFileInfo stem(m_tempStem);
+    const QString prefix = stem.fileName();
+    const qsizetype length = prefix.size() + UniqueLetters + m_tempSuffix.size();
+    const QDir directory(stem.absolutePath());
+    const QStringList names = directory.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (name.size() != length || !name.startsWith(prefix) || !name.endsWith(m_tempSuffix))
+            continue;
+        const QByteArray path = QFile::encodeName(directory.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // A temporary file in use is locked by the run that writes it.
+        struct stat held {};
+        struct stat now {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && ::lstat(path.constData(), &now) == 0 &&
+            held.st_dev == now.st_dev && held.st_ino == now.st_ino)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+}
+
+bool ReplacementFile::createUnique()
+{
+    for (int attempt = 0; attempt < CreateAttempts; ++attempt) {
+        const QString path = m_tempStem + uniqueLetters() + m_tempSuffix;
+        const QByteArray native = QFile::encodeName(path);
+        const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return fail(path);
+        // Locked from the start, so that nobody takes it for a leftover; one that was taken for one anyway
+        // (removed before the lock) is left to its remover.
+        struct stat info {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &info) != 0 || info.st_nlink == 0) {
+            ::close(fd);
+            continue;
+        }
+        m_fd = fd;
+        m_tempPath = path;
+        return true;
+    }
+    return failWith(EEXIST, m_tempStem + QStringLiteral("XXXXXX") + m_tempSuffix);
+}
+
+bool ReplacementFile::takeOverAttributes()
+{
+    struct stat original {};
+    if (::stat(QFile::encodeName(m_targetPath).constData(), &original) != 0)
+        return ::fchmod(m_fd, 0666 & ~currentUmask()) == 0 || fail(m_tempPath);
+    // The owner only where the process may give the file away; the group always, or group members would lose
+    // their access to the file.
+    if (::fchown(m_fd, original.st_uid, original.st_gid) != 0 && ::fchown(m_fd, uid_t(-1), original.st_gid) != 0) {
+        const int error = errno;
+        failWith(error, m_targetPath);
+        m_errorDescription = QStringLiteral("Die Gruppe der Datei kann nicht übernommen werden (%1): %2")
+                                 .arg(systemErrorText(error), m_targetPath);
+        return false;
+    }
+    // After the owner, which may clear the set-id bits.
+    return ::fchmod(m_fd, original.st_mode & 07777) == 0 || fail(m_tempPath);
+}
+
 bool ReplacementFile::open()
 {
     discard();
-    const QByteArray temp = QFile::encodeName(m_tempPath);
-    if (::unlink(temp.constData()) != 0 && errno != ENOENT)
-        return fail();
-
-    struct stat original {};
-    const bool targetExists = ::stat(QFile::encodeName(m_targetPath).constData(), &original) == 0;
-    const mode_t mode = targetExists ? (original.st_mode & 07777) : 0666;
-    m_fd = ::open(temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (m_fd < 0)
-        return fail();
-    m_tempExists = true;
-    if (targetExists && ::fchmod(m_fd, mode) != 0)
-        return fail();
+    m_lastError = 0;
+    m_errorDescription.clear();
+    removeLeftovers();
+    if (!createUnique() || !takeOverAttributes())
+        return false;
     m_buffer.resize(BufferSize);
     m_used = 0;
+    m_written = false;
     return true;
 }
 
 bool ReplacementFile::append(const char* data, qint64 size)
 {
-    if (m_fd < 0) {
-        m_lastError = EBADF;
-        return false;
-    }
+    if (m_fd < 0 || m_written)
+        return failWith(EBADF, m_tempPath);
     const auto length = static_cast<std::size_t>(size);
     if (m_used + length > m_buffer.size() && !flushBuffer())
         return false;
     if (length >= m_buffer.size())
-        return writeAll(m_fd, data, length) || fail();
+        return writeAll(m_fd, data, length) || fail(m_tempPath);
     std::memcpy(m_buffer.data() + m_used, data, length);
     m_used += length;
     return true;
@@ -115,28 +199,21 @@ bool ReplacementFile::append(const char* data, qint64 size)
 
 bool ReplacementFile::writeAt(qint64 offset, const char* data, qint64 size)
 {
-    if (m_fd < 0) {
-        m_lastError = EBADF;
-        return false;
-    }
-    return writeAllAt(m_fd, data, std::size_t(size), off_t(offset)) || fail();
+    if (m_fd < 0 || m_written)
+        return failWith(EBADF, m_tempPath);
+    return writeAllAt(m_fd, data, std::size_t(size), off_t(offset)) || fail(m_tempPath);
 }
 
 bool ReplacementFile::readAt(qint64 offset, char* data, qint64 size)
 {
-    if (m_fd < 0) {
-        m_lastError = EBADF;
-        return false;
-    }
+    if (m_fd < 0)
+        return failWith(EBADF, m_tempPath);
     while (size > 0) {
         const ssize_t got = ::pread(m_fd, data, std::size_t(size), off_t(offset));
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0) {
-            if (got == 0)
-                errno = EIO;
-            return fail();
-        }
+        if (got <= 0)
+            return got == 0 ? failWith(EIO, m_tempPath) : fail(m_tempPath);
         data += got;
         size -= got;
         offset += got;
@@ -147,37 +224,36 @@ bool ReplacementFile::readAt(qint64 offset, char* data, qint64 size)
 bool ReplacementFile::flushBuffer()
 {
     if (!writeAll(m_fd, m_buffer.data(), m_used))
-        return fail();
+        return fail(m_tempPath);
     m_used = 0;
     return true;
 }
 
 bool ReplacementFile::finishWriting()
 {
-    if (m_fd < 0) {
-        m_lastError = EBADF;
-        return false;
-    }
+    if (m_fd < 0 || m_written)
+        return failWith(EBADF, m_tempPath);
     if (!flushBuffer())
         return false;
     if (::fsync(m_fd) != 0)
-        return fail();
-    const int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0)
-        return fail();
+        return fail(m_tempPath);
+    m_written = true;
     return true;
 }
 
 bool ReplacementFile::replaceTarget()
 {
-    if (m_fd >= 0 || !m_tempExists) {
-        m_lastError = EBADF;
-        return false;
-    }
+    if (m_fd < 0 || !m_written)
+        return failWith(EBADF, m_tempPath);
+    struct stat original {};
+    const bool targetExists = ::stat(QFile::encodeName(m_targetPath).constData(), &original) == 0;
     if (::rename(QFile::encodeName(m_tempPath).constData(), QFile::encodeName(m_targetPath).constData()) != 0)
-        return fail();
-    m_tempExists = false;
+        return fail(m_tempPath + QStringLiteral(" -> ") + m_targetPath);
+    if (targetExists)
+        FileLock::moveLocks(original.st_dev, original.st_ino, m_fd);
+    ::close(m_fd);
+    m_fd = -1;
+    m_tempPath.clear();
     syncDirectory(QFileInfo(m_targetPath).absolutePath());
     return true;
 }
@@ -185,19 +261,41 @@ bool ReplacementFile::replaceTarget()
 void ReplacementFile::discard()
 {
     if (m_fd >= 0) {
+        ::unlink(QFile::encodeName(m_tempPath).constData());
         ::close(m_fd);
         m_fd = -1;
     }
-    if (m_tempExists) {
-        ::unlink(QFile::encodeName(m_tempPath).constData());
-        m_tempExists = false;
-    }
     m_used = 0;
+    m_written = false;
 }
 
-bool ReplacementFile::fail()
+QString ReplacementFile::directory() const
 {
-    m_lastError = errno;
+    return QFileInfo(m_targetPath).absolutePath();
+}
+
+QString ReplacementFile::errorText() const
+{
+    if (!m_errorDescription.isEmpty())
+        return m_errorDescription;
+    return systemErrorText(m_lastError) + QStringLiteral(": ") + m_errorPath;
+}
+
+void ReplacementFile::throwLastError() const
+{
+    throw FileError(m_lastError != 0 ? m_lastError : EIO, errorText());
+}
+
+bool ReplacementFile::fail(const QString& path)
+{
+    return failWith(errno, path);
+}
+
+bool ReplacementFile::failWith(int error, const QString& path)
+{
+    m_lastError = error != 0 ? error : EIO;
+    m_errorPath = path;
+    m_errorDescription.clear();
     discard();
     return false;
 }

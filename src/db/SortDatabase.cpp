@@ -8,8 +8,8 @@
 #include "db/SortWriter.h"
 #include "platform/Alerts.h"
 #include "platform/FileError.h"
+#include "platform/FileLock.h"
 
-#include <QFileInfo>
 #include <QStorageInfo>
 
 #include <algorithm>
@@ -107,6 +107,8 @@ DatabaseSorter::DatabaseSorter(const QString& mainPath, ProgressSink& progress, 
 
 SortResult DatabaseSorter::sort(const SortOptions& options)
 {
+    FileLock lock;
+    lock.lockOrThrow(m_mainPath, LockMode::Exclusive);
     RecordFile main(AddressRecord::Size);
     main.open(m_mainPath);
     const std::int32_t count = main.count();
@@ -114,8 +116,7 @@ SortResult DatabaseSorter::sort(const SortOptions& options)
         return SortResult::EmptyDatabase;
 
     ReplacementFile output(m_mainPath, QString::fromLatin1(TempName));
-    const QString directory = QFileInfo(output.tempPath()).absolutePath();
-    const qint64 available = freeBytes ? freeBytes(directory) : storageFreeBytes(directory);
+    const qint64 available = freeBytes ? freeBytes(output.directory()) : storageFreeBytes(output.directory());
     if (available <= main.length()) {
         showMessage(m_alerts, ButtonSet::Cancel, Message::NoSpaceToSort);
         return SortResult::NotEnoughSpace;
@@ -147,8 +148,11 @@ SortResult DatabaseSorter::sort(const SortOptions& options)
                 return SortResult::Sorted;
         }
     }
+    MessageDetail cause;
+    cause.errorCode = output.lastError();
+    cause.errorText = output.errorText();
     output.discard();
-    showMessage(m_alerts, ButtonSet::Cancel, Message::SortCopyFailed);
+    showMessage(m_alerts, ButtonSet::Cancel, Message::SortCopyFailed, cause);
     return SortResult::ReplaceFailed;
 }
 

@@ -49,9 +49,11 @@ enum class SortResult {
 };
 
 // Rewrites a main database file in the order of one field, keeping only the addresses in use that are not
-// almost empty. The sorted records go to "ABCSort.TMP" beside the database, which then replaces the main file
-// by one rename; the special-data and multimedia files are not touched. Only the keys are held in memory.
-// A failure to read the main file throws FileError after removing the temporary file.
+// almost empty. The sorted records go to a temporary file named after "ABCSort.TMP" beside the database, which
+// then replaces the main file by one rename; the special-data and multimedia files are not touched. Only the
+// keys are held in memory. The sort holds the database's exclusive lock: when another program uses the database
+// it throws FileBusyError and changes nothing. A failure to read the main file throws FileError after removing
+// the temporary file; a failure to write the sorted file shows message 47 with its cause.
 class DatabaseSorter {
 public:
     static constexpr const char* TempName = "ABCSort.TMP";

@@ -102,7 +102,8 @@ SortWriteResult stageRecords(RecordFile& main, std::vector<std::int32_t>& order,
 }
 
 // Gather: every window read back and written again in output order.
-SortWriteResult orderWindows(const std::vector<std::int32_t>& arrivalSlots, ReplacementFile& output)
+SortWriteResult orderWindows(const std::vector<std::int32_t>& arrivalSlots, ReplacementFile& output,
+                             ProgressScope& progress)
 {
     const auto total = std::int32_t(arrivalSlots.size());
     const auto windowBytes = std::size_t(std::min(WindowRecords, total)) * Size;
@@ -116,6 +117,8 @@ SortWriteResult orderWindows(const std::vector<std::int32_t>& arrivalSlots, Repl
             std::memcpy(ordered.data() + p * Size, arrived.data() + arrivalSlots[first + p] * Size, Size);
         if (!output.writeAt(first * Size, ordered.data(), n * Size))
             return SortWriteResult::OutputFailed;
+        if (progress.cancelRequested())
+            return SortWriteResult::Cancelled;
     }
     return SortWriteResult::Written;
 }
@@ -128,7 +131,7 @@ SortWriteResult writeSortedRecords(RecordFile& main, std::vector<std::int32_t>& 
     const SortWriteResult staged = stageRecords(main, order, output, progress);
     if (staged != SortWriteResult::Written)
         return staged;
-    return orderWindows(order, output);
+    return orderWindows(order, output, progress);
 }
 
 } // namespace kardeno

@@ -9,22 +9,23 @@ namespace kardeno {
 
 namespace {
 
-DataStatistics::FileFigures measure(const QString& path, int recordSize)
+DataStatistics::FileFigures measure(const QString& path, int recordSize, FileAccess access)
 {
     RecordFile file(recordSize);
-    file.open(path);
+    file.open(path, access);
     const qint64 bytes = file.length();
     return {bytes / recordSize, bytes};
 }
 
 } // namespace
 
-DataStatistics collectDataStatistics(const QString& mainPath, const QString& specialPath, const QString& multimediaPath)
+DataStatistics collectDataStatistics(const QString& mainPath, const QString& specialPath, const QString& multimediaPath,
+                                     FileAccess access)
 {
     DataStatistics statistics;
-    statistics.main = measure(mainPath, AddressRecord::Size);
-    statistics.special = measure(specialPath, SpecialRecord::Size);
-    statistics.multimedia = measure(multimediaPath, MultimediaRecord::Size);
+    statistics.main = measure(mainPath, AddressRecord::Size, access);
+    statistics.special = measure(specialPath, SpecialRecord::Size, access);
+    statistics.multimedia = measure(multimediaPath, MultimediaRecord::Size, access);
     return statistics;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/RecordFile.h"
+
 #include <QList>
 #include <QString>
 
@@ -18,10 +20,11 @@ struct DataStatistics {
     qint64 totalBytes() const { return main.bytes + special.bytes + multimedia.bytes; }
 };
 
-// Measures the three files; a missing file is created empty, as opening a database file does. Throws FileError
-// when a file can neither be opened nor created.
-DataStatistics collectDataStatistics(const QString& mainPath, const QString& specialPath,
-                                     const QString& multimediaPath);
+// Measures the three files; a missing file is created empty, as opening a database file does (with
+// FileAccess::ReadOnly nothing is created: a missing file counts as empty). Throws FileError when a file can
+// neither be opened nor created.
+DataStatistics collectDataStatistics(const QString& mainPath, const QString& specialPath, const QString& multimediaPath,
+                                     FileAccess access = FileAccess::ReadWrite);
 
 // Bytes as kilobytes rounded to one decimal, without trailing zeros: "12.5", "3", "0".
 QString kiloBytesText(qint64 bytes);

@@ -59,6 +59,7 @@ enum class Message : int {
     ImportFailed = 51,          // a damaged import file
     BelvinaNotMaintained = 70,  // sorting or cleanup asked for a ZEK-Belvina database ("KUNDEN.ARD")
     NameNotStorable = 71,       // a chosen database name has characters the configuration cannot keep
+    DatabaseBusy = 72,          // another program is using the database (sorting it, or has it open)
 };
 
 // The button sets of showMessage.
@@ -78,7 +79,8 @@ enum Answer : int {
     AnswerCancel = 3,
 };
 
-// What messages 0 and 2 say after their fixed lines.
+// What messages 0, 2 and 52 say after their fixed lines; any other message shows a given errorText as a line of
+// its own after its text (the cause of a failure and the file it concerns).
 struct MessageDetail {
     int errorCode = 0;
     QString errorText;

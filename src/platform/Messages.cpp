@@ -64,6 +64,9 @@ constexpr MessageEntry Messages[] = {
      "Eine ZEK-Belvina-Datenbank (KUNDEN.ARD)|kann nicht sortiert oder gesäubert|werden!"},
     {Message::NameNotStorable, IconStop,
      "Der Dateiname|>>%DETAIL%<<|enthält Zeichen, die ich mir nicht|merken kann! Bitte einen anderen|Namen wählen!"},
+    {Message::DatabaseBusy, IconStop,
+     "      Die Datenbank wird gerade|von einem anderen Programm benutzt!|Bitte später noch einmal versuchen!|"
+     "%DETAIL%"},
 };
 
 constexpr const char* NetworkWording =
@@ -86,6 +89,8 @@ QString messageText(Message message, const MessageDetail& detail)
         return {};
     const char* text = (message == Message::SystemError && detail.openingDatabaseFile) ? NetworkWording : entry->text;
     QString out = QString::fromUtf8(text);
+    if (!out.contains(QLatin1String("%DETAIL%")) && !detail.errorText.isEmpty())
+        out += QStringLiteral("|%DETAIL%");
     out.replace(QStringLiteral("%TITLE%"), QString::fromUtf8(ProgramTitle));
     out.replace(QStringLiteral("%EDITOR%"), QString::fromUtf8(FormEditorTitle));
     out.replace(QStringLiteral("%CODE%"), QString::number(detail.errorCode));

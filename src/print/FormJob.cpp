@@ -38,6 +38,7 @@ FormJobResult printFormJob(AddressDatabase& db, const FormJobRequest& request, c
     FormJobResult result;
     PrintJob job(target.destination, request.documentName, target.catalog, target.progress,
                  privateTempDir(db.context().state));
+    job.setFailureAborts(target.failureAborts);
     if (!job.start()) {
         result.errorText = job.errorText();
         return result;

@@ -52,6 +52,7 @@ struct FormJobTarget {
     PrinterCatalog* catalog = nullptr;       // where a printer destination goes
     PrintProgressWindow* progress = nullptr; // none in batch mode and tests
     FormJobObserver* observer = nullptr;
+    bool failureAborts = false; // batch printing: the first failure ends the job and nothing is printed
 };
 
 // One whole print job: starts it on the destination, prints the request and ends it. The document reaches the

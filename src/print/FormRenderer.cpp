@@ -145,6 +145,14 @@ void FormRenderer::reportFailure(int number)
 {
     m_failed = true;
     m_job.pageSent = true;
+    const bool reportedBefore = m_job.failed;
+    m_job.failed = true;
+    if (m_job.failureAborts) {
+        m_abort = true;
+        m_job.printAbort = true;
+        if (reportedBefore)
+            return;
+    }
     if (m_services.alerts) {
         const QString text = QStringLiteral("Systemfehler beim Drucken: Nr.") + QString::number(m_stage)
                              + QLatin1Char(';') + QString::number(number);

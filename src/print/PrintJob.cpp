@@ -4,18 +4,31 @@
 
 #include <QDir>
 #include <QFile>
-
-#include <sys/stat.h>
+#include <QSaveFile>
 
 namespace kardeno {
 namespace {
 
-// A copy keeps the private mode of the spool file; the document gets what any new file of the user gets.
-void giveUsualPermissions(const QString& path)
+// Copies the spool to target through a temporary file beside it that replaces target only when complete; a new
+// file gets the mode any new file of the user gets (not the private mode of the spool), an old one keeps its own.
+// Returns the cause of a failure, else an empty text.
+QString copyWhole(const QString& spoolPath, const QString& target)
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(QFile::encodeName(path).constData(), 0666 & ~mask);
+    QFile spool(spoolPath);
+    QSaveFile out(target);
+    if (!spool.open(QIODevice::ReadOnly))
+        return spool.errorString();
+    if (!out.open(QIODevice::WriteOnly))
+        return out.errorString();
+    constexpr qint64 Chunk = 1 << 20;
+    while (!spool.atEnd()) {
+        const QByteArray bytes = spool.read(Chunk);
+        if (bytes.isEmpty() && spool.error() != QFileDevice::NoError)
+            return spool.errorString();
+        if (out.write(bytes) != bytes.size())
+            return out.errorString();
+    }
+    return out.commit() ? QString() : out.errorString();
 }
 
 } // namespace
@@ -44,6 +57,7 @@ bool PrintJob::start()
 {
     keepFreedMemoryForReuse();
     m_state = PrintJobState();
+    m_state.failureAborts = m_failureAborts;
     m_spool = std::make_unique<QTemporaryFile>(QDir(m_spoolDir).filePath(QStringLiteral("Druck-XXXXXX.pdf")));
     if (!m_spool->open()) {
         m_error = QStringLiteral("Die Druckdatei kann nicht angelegt werden: ") + m_spool->errorString();
@@ -75,7 +89,10 @@ PrintJob::Outcome PrintJob::end(bool requirePageSent)
     const bool complete = !m_state.printAbort && (!requirePageSent || m_state.pageSent);
     m_spool->close();
     Outcome outcome = Outcome::Printed;
-    if (!complete) {
+    if (m_state.failed && m_state.failureAborts) {
+        m_error = QStringLiteral("Wegen des Fehlers wurde nichts gedruckt.");
+        outcome = Outcome::Failed;
+    } else if (!complete) {
         outcome = Outcome::Aborted;
     } else if (!anyPage) {
         outcome = Outcome::Empty;
@@ -83,13 +100,11 @@ PrintJob::Outcome PrintJob::end(bool requirePageSent)
         m_error = QStringLiteral("Die Druckdatei konnte nicht geschrieben werden.");
         outcome = Outcome::Failed;
     } else if (m_destination.kind == PrintDestination::Kind::PdfFile) {
-        const QString target = m_destination.pdfPath;
-        QFile::remove(target);
-        if (!QFile::copy(m_spool->fileName(), target)) {
-            m_error = QStringLiteral("Die PDF-Datei \"%1\" kann nicht geschrieben werden.").arg(target);
+        const QString problem = copyWhole(m_spool->fileName(), m_destination.pdfPath);
+        if (!problem.isEmpty()) {
+            m_error = QStringLiteral("Die PDF-Datei \"%1\" kann nicht geschrieben werden: %2")
+                          .arg(m_destination.pdfPath, problem);
             outcome = Outcome::Failed;
-        } else {
-            giveUsualPermissions(target);
         }
     } else {
         QString error;

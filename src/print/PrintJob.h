@@ -41,6 +41,9 @@ public:
              PrintProgressWindow* progress, const QString& spoolDir);
     ~PrintJob();
 
+    // Batch printing: the first failure the renderer reports ends the job, which then prints nothing (Failed).
+    void setFailureAborts(bool aborts) { m_failureAborts = aborts; }
+
     // Clears the abort flag, sets the page-sent flag and the counter to 1, opens the progress window and the spool
     // file. False with errorText() when the spool file cannot be made.
     bool start();
@@ -49,7 +52,8 @@ public:
     PrintMonitor* monitor() { return m_progress; }
 
     // Ends the document when the user did not abort (and, with requirePageSent, the last page was sent);
-    // otherwise discards it. Closes the progress window.
+    // otherwise discards it. Closes the progress window. A PDF file is written whole or not at all: a file of
+    // that name is replaced only by a complete document.
     Outcome end(bool requirePageSent = false);
     const QString& errorText() const { return m_error; }
 
@@ -64,6 +68,7 @@ private:
     std::unique_ptr<PdfSpoolDevice> m_device;
     QString m_error;
     bool m_started = false;
+    bool m_failureAborts = false;
 };
 
 } // namespace kardeno

@@ -10,6 +10,10 @@ struct PrintJobState {
     bool pageSent = true;     // the last page (or label) was completed
     qint32 printedPages = 1;  // shown in the progress window
     int pageNumber = 1;       // {SEITE}
+    bool failed = false;      // the renderer reported a failure
+    // A reported failure aborts the job (batch printing: a failure is reported once and nothing is printed)
+    // instead of letting it go on and print the pages that were sent.
+    bool failureAborts = false;
 };
 
 // The progress window as the print engine sees it.

@@ -5,6 +5,7 @@
 #include "platform/Alerts.h"
 #include "platform/ScriptedAlerts.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
@@ -34,9 +35,15 @@ QStringList columnOf(const DatabaseFiles& files, AddressRecord::Field field)
     return values;
 }
 
+// The sort's temporary files beside the database ("ABCSort-k3Xz9a.TMP").
+QStringList tempFiles(const DatabaseFiles& files)
+{
+    return QDir(files.dir()).entryList({QStringLiteral("ABCSort-??????.TMP")}, QDir::Files);
+}
+
 bool tempFileLeft(const DatabaseFiles& files)
 {
-    return QFileInfo::exists(files.dir() + QStringLiteral("/ABCSort.TMP"));
+    return !tempFiles(files).isEmpty();
 }
 
 // Enough room unless a test says otherwise.
@@ -448,9 +455,9 @@ TEST(SortDatabaseDeathTest, aCrashBeforeTheReplacementLeavesTheOriginalIntact)
     EXPECT_EXIT(sortAndCrash(), ::testing::ExitedWithCode(3), "");
 
     EXPECT_EQ(files.mainBytes(), before);
-    // The sorted file was complete; the next sort overwrites it and finishes.
-    ASSERT_TRUE(tempFileLeft(files));
-    EXPECT_EQ(DatabaseFiles::readFile(files.dir() + QStringLiteral("/ABCSort.TMP")).size(), before.size());
+    // The sorted file was complete; nobody holds it any more, so the next sort removes it and finishes.
+    ASSERT_EQ(tempFiles(files).size(), 1);
+    EXPECT_EQ(DatabaseFiles::readFile(files.dir() + QLatin1Char('/') + tempFiles(files)[0]).size(), before.size());
 
     SilentProgress progress;
     ScriptedAlerts alerts;
@@ -482,7 +489,12 @@ TEST(SortDatabaseDeathTest, aFullDiskWhileWritingReportsMessage47AndKeepsTheOrig
         DatabaseSorter sorter(files.mainPath(), progress, alerts);
         sorter.freeBytes = plentyOfSpace;
         const SortResult result = sorter.sort({SortField::Name, false, false});
-        const bool reported = alerts.shown().size() == 1 && alerts.shown()[0].text == messageText(Message::SortCopyFailed);
+        // Message 47 with the cause and the file that could not be written.
+        const QString text = alerts.shown().value(0).text;
+        const bool reported =
+            alerts.shown().size() == 1 && text.startsWith(messageText(Message::SortCopyFailed) + QStringLiteral("|")) &&
+            text.contains(QStringLiteral("|Die Datei ist zu groß: ") + files.dir() + QStringLiteral("/ABCSort-")) &&
+            text.endsWith(QStringLiteral(".TMP"));
         ::_exit(result == SortResult::ReplaceFailed && reported ? 47 : 1);
     };
     EXPECT_EXIT(sortOnAFullDisk(), ::testing::ExitedWithCode(47), "");
@@ -502,11 +514,18 @@ TEST(SortDatabaseTest, aFailedReplacementReportsMessage47AndKeepsTheOriginal)
     DatabaseSorter sorter(files.mainPath(), progress, alerts);
     sorter.freeBytes = plentyOfSpace;
     // Something removes the sorted file before it can be renamed.
-    sorter.beforeReplace = [&] { QFile::remove(files.dir() + QStringLiteral("/ABCSort.TMP")); };
+    sorter.beforeReplace = [&] {
+        ASSERT_EQ(tempFiles(files).size(), 1);
+        QFile::remove(files.dir() + QLatin1Char('/') + tempFiles(files)[0]);
+    };
     EXPECT_EQ(sorter.sort({SortField::Name, false, false}), SortResult::ReplaceFailed);
 
     ASSERT_EQ(alerts.shown().size(), 1);
-    EXPECT_EQ(alerts.shown()[0].text, messageText(Message::SortCopyFailed));
+    const QString text = alerts.shown()[0].text;
+    EXPECT_TRUE(text.startsWith(messageText(Message::SortCopyFailed) + QStringLiteral("|Datei oder Verzeichnis nicht "
+                                                                                      "gefunden: ")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(".TMP -> ") + files.mainPath())) << text.toStdString();
     EXPECT_EQ(alerts.shown()[0].icon, 3);
     EXPECT_EQ(files.mainBytes(), before);
 }

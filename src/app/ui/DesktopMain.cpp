@@ -13,10 +13,14 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <csignal>
+
 namespace kardeno {
 
 int runDesktop(int argc, char** argv, CommandRegistration registerCommands)
 {
+    // A file grown beyond the size limit fails its write with a message instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kardeno"));
     QApplication::setWindowIcon(programIcon());
@@ -44,6 +48,7 @@ int runDesktop(int argc, char** argv, CommandRegistration registerCommands)
     readConfiguration(context);
     applyDefaultDatabase(context.state);
     openMainFileQuietly(context);
+    window.holdOpenDatabase();
     window.repaintMainWindow();
 
     if (context.state.noConfigFound) {

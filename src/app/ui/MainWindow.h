@@ -47,6 +47,8 @@ public:
     QWidget* clientArea() const;
     const MainMenuState& menuState() const { return m_menu; }
     bool isRunningCommand() const { return m_runner.isRunning(); }
+    // Takes the shared lock on the database opened at start-up (commands keep it following the database).
+    void holdOpenDatabase() { m_runner.holdOpenDatabase(); }
 
     // Sets the title when the database changed since the title was last set.
     void refreshTitle();
