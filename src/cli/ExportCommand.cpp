@@ -66,7 +66,7 @@ int runExportCommand(BatchContext& batch)
     if (!batch.checkDatabaseReadable())
         return ExitError;
 
-    AddressDatabase db(batch.app);
+    AddressDatabase db(batch.app, FileAccess::ReadOnly);
     std::vector<std::int32_t> indexes;
     if (listFile) {
         indexes = readListIndexes(*listFile);

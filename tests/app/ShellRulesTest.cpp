@@ -7,14 +7,20 @@
 #include "app/WorkProgressRule.h"
 #include "platform/Beep.h"
 #include "platform/FileError.h"
+#include "platform/FileLock.h"
 #include "platform/ScriptedAlerts.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <Qt>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace kardeno;
 
@@ -258,6 +264,72 @@ TEST_F(RunnerFixture, FailuresShowMessageZeroOnceAndLeaveTheMenuEnabled)
     table.set(MainMenuIndex::AddressList,
               [](CommandServices& s) { EXPECT_FALSE(s.context().state.openingDatabaseFile); });
     EXPECT_FALSE(runner.runCommand(MainMenuIndex::AddressList));
+}
+
+TEST_F(RunnerFixture, ADatabaseAnotherProgramUsesIsReportedWithItsOwnMessage)
+{
+    table.set(20, [](CommandServices&) { throw FileBusyError(QStringLiteral("/daten/Kunden.ADR")); });
+    runner.dispatch(20);
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_EQ(runner.lastFailureMessage(), Message::DatabaseBusy);
+    EXPECT_EQ(alerts.shown()[0].text, QStringLiteral("      Die Datenbank wird gerade|von einem anderen Programm "
+                                                     "benutzt!|Bitte später noch einmal versuchen!|/daten/Kunden.ADR"));
+    EXPECT_EQ(alerts.shown()[0].icon, IconStop);
+    EXPECT_EQ(hooks.closes, 1);
+
+    // The next failure is message 0 again.
+    alerts.clear();
+    table.set(20, [](CommandServices&) { throw FileError(5, QStringLiteral("Ein-/Ausgabefehler")); });
+    runner.dispatch(20);
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_TRUE(alerts.shown()[0].text.startsWith(QStringLiteral("ACHTUNG: Es ist ein schwerer")));
+}
+
+// Another program's view of a file's locks: can it take one?
+static bool anotherProgramCanLock(const QString& path, int operation)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const bool locked = fd >= 0 && ::flock(fd, operation | LOCK_NB) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return locked;
+}
+
+TEST_F(RunnerFixture, TheOpenDatabaseIsHeldSharedAndTheLockFollowsItFromCommandToCommand)
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("Erste.ADR"));
+    const QString second = dir.filePath(QStringLiteral("Zweite.ADR"));
+    for (const QString& path : {first, second}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    context.state.databasePath = first;
+    runner.holdOpenDatabase(); // start-up
+    EXPECT_TRUE(runner.holdsOpenDatabase());
+    EXPECT_TRUE(anotherProgramCanLock(first, LOCK_SH));
+    EXPECT_FALSE(anotherProgramCanLock(first, LOCK_EX)) << "another program could sort the open database";
+
+    // A command opens another database: the lock goes with it.
+    table.set(16, [&](CommandServices& s) { s.context().state.databasePath = second; });
+    runner.dispatch(16);
+    EXPECT_TRUE(anotherProgramCanLock(first, LOCK_EX));
+    EXPECT_FALSE(anotherProgramCanLock(second, LOCK_EX));
+
+    // While another program sorts the database none is held; the next command takes it again.
+    context.state.databasePath = first;
+    {
+        const int sorter = ::open(QFile::encodeName(first).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(::flock(sorter, LOCK_EX | LOCK_NB), 0);
+        table.set(16, [](CommandServices&) {});
+        runner.dispatch(16);
+        EXPECT_FALSE(runner.holdsOpenDatabase());
+        ::close(sorter);
+    }
+    runner.dispatch(16);
+    EXPECT_TRUE(runner.holdsOpenDatabase());
+    EXPECT_FALSE(anotherProgramCanLock(first, LOCK_EX));
+    EXPECT_TRUE(anotherProgramCanLock(second, LOCK_EX));
 }
 
 TEST_F(RunnerFixture, ItemsWithoutHandlerDoNothing)

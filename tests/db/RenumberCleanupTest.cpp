@@ -13,6 +13,8 @@
 
 #include <functional>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace kardeno {
@@ -238,6 +240,39 @@ TEST(CleanupDatabaseTest, aCancelLeavesTheFileAsItWas)
         EXPECT_TRUE(onlyTheMainFileIsLeft(files)) << step;
         EXPECT_EQ(progress.closed, 1);
     }
+}
+
+TEST(CleanupDatabaseTest, aFailedWriteNamesItsCauseAndTheFileItWasWritingAndKeepsTheOriginal)
+{
+    DatabaseFiles files;
+    QList<QByteArray> records;
+    for (int i = 0; i < 4000; ++i) // more than the write buffer holds
+        records.append(i % 2 == 0 ? deletedBytes() : person(i, QStringLiteral("X%1").arg(i)));
+    files.writeMain(records);
+    const QByteArray before = files.mainBytes();
+
+    // The file-size limit holds for this whole process meanwhile.
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    const rlimit limit{rlim_t(100) * AddressRecord::Size, previous.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    QString description;
+    try {
+        ScriptedProgress progress;
+        ScriptedAlerts alerts;
+        cleanupDatabase(files.mainPath(), Today, progress, alerts, false);
+    } catch (const FileError& error) {
+        description = error.description();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_TRUE(
+        description.startsWith(QStringLiteral("Die Datei ist zu groß: ") + files.dir() + QStringLiteral("/Cleanup-")))
+        << description.toStdString();
+    EXPECT_EQ(files.mainBytes(), before);
+    EXPECT_TRUE(onlyTheMainFileIsLeft(files));
 }
 
 TEST(CleanupDatabaseTest, aNoChangesNothing)

@@ -142,3 +142,60 @@ TEST(SearchCommand, WrongUsageExitsWithTwoAndAGermanMessage)
 
 } // namespace
 } // namespace kardeno
+
+namespace kardeno {
+namespace {
+
+// Every command that takes a field name takes it in any case, and a wrong name is a usage error that lists the
+// names there are.
+TEST(FieldNames, areMatchedCaseBlindInEveryCommandAndListedWhenWrong)
+{
+    SearchCommandFixture f;
+    const QString form = f.dir.filePath(QStringLiteral("Name.FOR"));
+    QFile formFile(form);
+    ASSERT_TRUE(formFile.open(QIODevice::WriteOnly));
+    formFile.write("{KUNDEN.NAME}\r\n");
+    formFile.close();
+    const QString pdf = f.dir.filePath(QStringLiteral("aus.pdf"));
+    const QStringList print{QStringLiteral("--form"), form, QStringLiteral("--pdf"), pdf, QStringLiteral("--search")};
+    const QString allowed = QStringLiteral("Kundennummer, Kennung, Anrede, Firma, Name, Vorname, Strasse, Plz, Ort, "
+                                           "Zusatz5, Telefon, Telefax");
+
+    for (const QString& name : {QStringLiteral("Name"), QStringLiteral("name"), QStringLiteral("NAME")}) {
+        SCOPED_TRACE(name.toStdString());
+        const BatchRun search = f.run(QStringLiteral("search"), {name + QStringLiteral("=schmidt")});
+        EXPECT_EQ(search.status, 0) << search.err.constData();
+        EXPECT_EQ(search.out, f.listed({3}));
+        // Taken as a field: nothing matches, so nothing is printed (no usage error).
+        const BatchRun printed = f.run(QStringLiteral("print"), print + QStringList{name + QStringLiteral("=Nobody")});
+        EXPECT_EQ(printed.status, 1) << printed.err.constData();
+        EXPECT_TRUE(printed.err.contains("Keine passende Adresse gefunden")) << printed.err.constData();
+    }
+    const BatchRun sorted = f.run(QStringLiteral("sort"), {QStringLiteral("--field"), QStringLiteral("nAmE")});
+    EXPECT_EQ(sorted.status, 0) << sorted.err.constData();
+
+    const struct {
+        const char* command;
+        QStringList arguments;
+    } wrong[] = {
+        {"search", {QStringLiteral("nmae=x")}},
+        {"print", print + QStringList{QStringLiteral("nmae=x")}},
+        {"export",
+         {QStringLiteral("--definition"), form, QStringLiteral("--out"), pdf, QStringLiteral("--search"),
+          QStringLiteral("nmae=x")}},
+    };
+    for (const auto& c : wrong) {
+        SCOPED_TRACE(c.command);
+        const BatchRun r = f.run(QString::fromLatin1(c.command), c.arguments);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral("Unbekanntes Suchfeld in \"nmae=x\" (erlaubt: ") +
+                                                      allowed + QStringLiteral(")")))
+            << r.err.constData();
+    }
+    const BatchRun noTerm = f.run(QStringLiteral("search"), {});
+    EXPECT_TRUE(QString::fromUtf8(noTerm.err).contains(allowed)) << noTerm.err.constData();
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+} // namespace
+} // namespace kardeno

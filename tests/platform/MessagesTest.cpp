@@ -85,6 +85,25 @@ TEST(Messages, ErrorDetailsAndNetworkWording)
               QStringLiteral("ACHTUNG: Sehr wichtig!|Ich konnte die letzten|Daten nicht speichern!|Datenträger voll"));
 }
 
+TEST(Messages, ACauseFollowsAMessageAsALineOfItsOwn)
+{
+    const MessageDetail cause{28, QStringLiteral("Kein Platz mehr auf dem Datenträger: /daten/ABCSort-x1Y2z3.TMP"),
+                              false};
+    EXPECT_EQ(messageText(Message::SortCopyFailed, cause),
+              QStringLiteral("    Die Sortierung ist nicht abgeschlossen!|Es ist ein Fehler beim kopieren aufgetreten!|"
+                             "Kein Platz mehr auf dem Datenträger: /daten/ABCSort-x1Y2z3.TMP"));
+    EXPECT_EQ(messageText(Message::SortCopyFailed), QStringLiteral("    Die Sortierung ist nicht abgeschlossen!|"
+                                                                   "Es ist ein Fehler beim kopieren aufgetreten!"));
+}
+
+TEST(Messages, ADatabaseInUseElsewhereHasItsOwnMessageNamingTheFile)
+{
+    EXPECT_EQ(messageText(Message::DatabaseBusy, {11, QStringLiteral("/daten/Kunden.ADR"), false}),
+              QStringLiteral("      Die Datenbank wird gerade|von einem anderen Programm benutzt!|"
+                             "Bitte später noch einmal versuchen!|/daten/Kunden.ADR"));
+    EXPECT_EQ(messageIcon(Message::DatabaseBusy), IconStop);
+}
+
 TEST(Messages, MissingImportExportProgramHasItsOwnMessage)
 {
     EXPECT_TRUE(messageText(Message::ZekeximMissing).contains(QStringLiteral("ZEKEXIM.EXE")));

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace kardeno;
 using kardeno::test::MemoryAddressSource;
 
@@ -175,6 +178,46 @@ TEST_F(PrintJobTest, JobLeftWithoutEndingIsDiscarded)
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("liegengelassen.pdf")));
     EXPECT_TRUE(catalog.printed.isEmpty());
+}
+
+TEST_F(PrintJobTest, ABatchJobStopsAtTheFirstFailureSaysSoOnceAndLeavesTheOldFile)
+{
+    for (const bool failureAborts : {true, false}) {
+        SCOPED_TRACE(failureAborts ? "batch" : "desktop");
+        alerts.clear();
+        const QString pdf = dir.filePath(QStringLiteral("brief.pdf"));
+        QFile old(pdf);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("die alte Ausgabe");
+        old.close();
+
+        PrintJob job(pdfDestination(QStringLiteral("brief.pdf")), QStringLiteral("ZEK-Kardeno"), nullptr, nullptr,
+                     dir.path());
+        job.setFailureAborts(failureAborts);
+        ASSERT_TRUE(job.start());
+        // The spool cannot grow beyond a few pages (the limit holds for this whole process meanwhile).
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit previous{};
+        ::getrlimit(RLIMIT_FSIZE, &previous);
+        const rlimit limit{16 * 1024, previous.rlim_max};
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        printAddresses(job, 60);
+        const PrintJob::Outcome outcome = job.end();
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+
+        EXPECT_EQ(outcome, PrintJob::Outcome::Failed);
+        ASSERT_FALSE(alerts.shown().isEmpty());
+        EXPECT_TRUE(alerts.shown()[0].text.startsWith(QStringLiteral("Systemfehler beim Drucken")));
+        if (failureAborts) {
+            EXPECT_EQ(alerts.shown().size(), 1);
+            EXPECT_EQ(job.errorText(), QStringLiteral("Wegen des Fehlers wurde nichts gedruckt."));
+        }
+        QFile kept(pdf);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "die alte Ausgabe");
+        EXPECT_TRUE(spoolFiles().isEmpty());
+    }
 }
 
 TEST_F(PrintJobTest, JobWithNothingToPrintStartsNoDocument)

@@ -348,6 +348,27 @@ TEST_F(RendererTest, FailureIsReportedWithStageAndNumber)
     EXPECT_EQ(alerts.shown()[0].text, QStringLiteral("Systemfehler beim Drucken: Nr.7;3"));
 }
 
+TEST_F(RendererTest, WhereFailuresAbortTheFirstOneEndsTheJobAndIsReportedOnce)
+{
+    device.failBegin = true;
+    job.failureAborts = true;
+    EXPECT_TRUE(render("Text\r\n"));
+    EXPECT_TRUE(render("Text\r\n")); // the next address of the same job
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_EQ(alerts.shown()[0].text, QStringLiteral("Systemfehler beim Drucken: Nr.1;1"));
+    EXPECT_TRUE(job.failed);
+    EXPECT_TRUE(job.printAbort);
+
+    // Elsewhere a failure is reported and the job goes on.
+    job = PrintJobState();
+    alerts.clear();
+    EXPECT_FALSE(render("Text\r\n"));
+    EXPECT_FALSE(render("Text\r\n"));
+    EXPECT_EQ(alerts.shown().size(), 2);
+    EXPECT_TRUE(job.failed);
+    EXPECT_FALSE(job.printAbort);
+}
+
 TEST_F(RendererTest, AbortStopsWithoutPageEscape)
 {
     struct AbortNow : PrintMonitor {
