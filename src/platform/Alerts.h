@@ -62,6 +62,10 @@ enum class Message : int {
     DatabaseBusy = 72,          // another program is using the database (sorting it, or has it open)
 };
 
+// The most bytes of a text file that the editor and the form expansion take in; a longer file is reported with
+// message 6, which names this number, and cut after it.
+constexpr int TextLoadLimit = 32000;
+
 // The button sets of showMessage.
 enum class ButtonSet : int {
     Cancel = 0,      // " &Abbruch "

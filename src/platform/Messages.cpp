@@ -8,7 +8,7 @@ namespace {
 struct MessageEntry {
     Message message;
     int icon;
-    const char* text; // UTF-8; "%TITLE%", "%EDITOR%", "%CODE%", "%DETAIL%" are filled in
+    const char* text; // UTF-8; "%TITLE%", "%EDITOR%", "%LIMIT%", "%CODE%", "%DETAIL%" are filled in
 };
 
 // The numbered messages. Lines are separated by "|"; a line of one blank shows as an empty line.
@@ -21,7 +21,7 @@ constexpr MessageEntry Messages[] = {
     {Message::CannotOverwrite, IconStop, "Diese Datenbank kann nicht|    überschrieben werden!"},
     {Message::ConfirmDeleteDatabase, IconStop, "Datenbank wirklich löschen|           (ja oder nein) ?"},
     {Message::TextTooLarge, IconStop,
-     "Der Text ist zu groß für den ZEK-Editor!|Ich lade die ersten 32000 Bytes ein!| |"
+     "Der Text ist zu groß für den ZEK-Editor!|Ich lade die ersten %LIMIT% Bytes ein!| |"
      "Bitte einen anderen Editor benutzen!"},
     {Message::ConfirmLeaveEditor, IconQuestion, "            Wollen Sie wirklich| |         %EDITOR%| |                   verlassen ?"},
     {Message::ConfirmLeaveEditorSave, IconQuestion,
@@ -93,6 +93,7 @@ QString messageText(Message message, const MessageDetail& detail)
         out += QStringLiteral("|%DETAIL%");
     out.replace(QStringLiteral("%TITLE%"), QString::fromUtf8(ProgramTitle));
     out.replace(QStringLiteral("%EDITOR%"), QString::fromUtf8(FormEditorTitle));
+    out.replace(QStringLiteral("%LIMIT%"), QString::number(TextLoadLimit));
     out.replace(QStringLiteral("%CODE%"), QString::number(detail.errorCode));
     out.replace(QStringLiteral("%DETAIL%"), detail.errorText);
     return out;

@@ -89,7 +89,7 @@ void FormExpander::expandForm(const QString& formPath, std::int32_t recordIndex,
             m_env.beep();
         return;
     }
-    if (file.size() > FormSizeWarning && m_env.alerts)
+    if (file.size() > FormSizeLimit && m_env.alerts)
         showMessage(*m_env.alerts, ButtonSet::Cancel, Message::TextTooLarge);
     const QByteArray formText = file.read(FormSizeLimit);
     file.close();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Alerts.h"
 #include "print/AddressSource.h"
 #include "print/FormFields.h"
 #include "print/PrintJobState.h"
@@ -59,8 +60,8 @@ bool formHasListCommand(const QString& formPath);
 // Expands a form file for one address: field commands, the list command and the passes it needs.
 class FormExpander {
 public:
-    static constexpr int FormSizeLimit = 32000;
-    static constexpr int FormSizeWarning = 30000;
+    // A longer form is reported with message 6 and cut after this many bytes.
+    static constexpr int FormSizeLimit = TextLoadLimit;
     static constexpr int ListTextLimit = 25000;
     // Replacements per pass; a value that expands to itself ends the scan here.
     static constexpr int ReplacementLimit = 20000;

@@ -298,15 +298,26 @@ TEST_F(ExpandTest, MissingFormBeepsAndPrintsNothing)
     EXPECT_TRUE(recorder.passes.isEmpty());
 }
 
-TEST_F(ExpandTest, OversizedFormIsCutWithMessage6)
+// Message 6 says that the first 32000 bytes are loaded: it appears exactly when the form is longer than that.
+TEST_F(ExpandTest, FormsLongerThanTheLimitAreCutWithMessage6)
 {
-    QByteArray big(31000, 'x');
-    big += QByteArray(2000, 'y');
-    const auto passes = expand(big);
-    ASSERT_EQ(passes.size(), 1);
-    EXPECT_EQ(passes[0].size(), 32000);
-    ASSERT_EQ(alerts.shown().size(), 1);
-    EXPECT_EQ(alerts.shown()[0].text, messageText(Message::TextTooLarge));
+    EXPECT_TRUE(messageText(Message::TextTooLarge).contains(QStringLiteral("die ersten 32000 Bytes")));
+    const struct {
+        int size;
+        bool reported;
+        int used;
+    } cases[] = {{30001, false, 30001}, {32000, false, 32000}, {32001, true, 32000}, {33000, true, 32000}};
+    for (const auto& c : cases) {
+        alerts.clear();
+        recorder.passes.clear();
+        const auto passes = expand(QByteArray(c.size, 'x'));
+        ASSERT_EQ(passes.size(), 1) << c.size;
+        EXPECT_EQ(passes[0].size(), c.used) << c.size;
+        EXPECT_EQ(alerts.anyShown(), c.reported) << c.size;
+        if (c.reported) {
+            EXPECT_EQ(alerts.shown()[0].text, messageText(Message::TextTooLarge));
+        }
+    }
 }
 
 TEST_F(ExpandTest, UnclosedBraceShowsMessage15AndKeepsTheRest)

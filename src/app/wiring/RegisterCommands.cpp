@@ -35,6 +35,7 @@ void registerAllCommands(CommandTable& table)
     KARDENO_REGISTER_COMMANDS(registerAddressPrintCommands);
     KARDENO_REGISTER_COMMANDS(registerAppointmentCommands);
     KARDENO_REGISTER_COMMANDS(registerExchangeCommands);
+    KARDENO_REGISTER_COMMANDS(registerEditorCommands);
 }
 
 } // namespace kardeno

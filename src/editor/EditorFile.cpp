@@ -1,0 +1,76 @@
+#include "editor/EditorFile.h"
+
+#include "platform/Alerts.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace kardeno {
+
+EditorFileRead readEditorFile(const QString& path)
+{
+    EditorFileRead result;
+    // Only a regular file counts: a device or a pipe could be read without end.
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        return result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.status = EditorFileRead::Status::Failed;
+        result.errorCode = int(file.error());
+        result.errorText = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(path, file.errorString());
+        return result;
+    }
+    result.bytes = file.read(qint64(TextLoadLimit) + 1);
+    if (file.error() != QFileDevice::NoError) {
+        result.status = EditorFileRead::Status::Failed;
+        result.errorCode = int(file.error());
+        result.errorText = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(path, file.errorString());
+        result.bytes.clear();
+        return result;
+    }
+    result.status = EditorFileRead::Status::Read;
+    if (result.bytes.size() > TextLoadLimit) {
+        result.truncated = true;
+        result.bytes.truncate(TextLoadLimit);
+    }
+    return result;
+}
+
+namespace {
+
+// Writes the bytes unbuffered, so that a short write (a full disk) is seen here and not lost in a buffer.
+bool writeAll(QFileDevice& file, const QByteArray& bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+} // namespace
+
+bool writeEditorFile(const QString& path, const QByteArray& bytes, int* errorCode, QString* errorText)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeAll(file, bytes) && file.commit())
+        return true;
+    if (errorCode)
+        *errorCode = int(file.error());
+    if (errorText)
+        *errorText = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(path, file.errorString());
+    file.cancelWriting();
+    return false;
+}
+
+QString fileNamePart(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+
+} // namespace kardeno
