@@ -96,7 +96,7 @@ TEST(EditorController, LoadedFileNamesTheTitleAndIsLoadedAgainNextTime)
 // How the text counts as modified, seen from the question "En&de" asks (message 7 or 8).
 TEST(EditorController, LeavingAsksMessage8ForAChangedTextAnd7Otherwise)
 {
-    enum Step { Type, UndoTyping, Copy, Save, SaveAsCancelled, LoadCancelled, NewAnsweredNo };
+    enum Step { Type, UndoTyping, Copy, Save, SaveAsCancelled, LoadCancelled, NewAnsweredNo, PasteByMenu, Replace };
     const struct {
         const char* name;
         std::vector<Step> steps;
@@ -111,6 +111,10 @@ TEST(EditorController, LeavingAsksMessage8ForAChangedTextAnd7Otherwise)
         {"save dialog cancelled", {Type, SaveAsCancelled}, Message::ConfirmLeaveEditor},
         {"load dialog cancelled", {Type, LoadCancelled}, Message::ConfirmLeaveEditor},
         {"new answered no", {Type, NewAnsweredNo}, Message::ConfirmLeaveEditor},
+        // A change made by a menu entry itself counts like typing.
+        {"pasted through the menu", {PasteByMenu}, Message::ConfirmLeaveEditorSave},
+        {"replaced in the replace dialog", {Replace}, Message::ConfirmLeaveEditorSave},
+        {"pasted and saved", {PasteByMenu, Save}, Message::ConfirmLeaveEditor},
     };
     for (const auto& c : cases) {
         EditorFixture f;
@@ -140,6 +144,17 @@ TEST(EditorController, LeavingAsksMessage8ForAChangedTextAnd7Otherwise)
             case NewAnsweredNo:
                 f.alerts.pushAnswer(AnswerNo);
                 f.editor.menuCommand(EditorMenuIndex::New);
+                break;
+            case PasteByMenu:
+                f.area.clipboard = "eingefügt";
+                f.editor.menuCommand(EditorMenuIndex::Paste);
+                break;
+            case Replace:
+                f.dialogs.duringReplaceDialog = [&f] {
+                    f.area.select(0, 1);
+                    f.area.replaceSelection("W");
+                };
+                f.editor.menuCommand(EditorMenuIndex::Replace);
                 break;
             }
         }

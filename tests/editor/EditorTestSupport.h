@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <csignal>
 #include <vector>
 
@@ -82,6 +83,7 @@ public:
     std::vector<QByteArray> printed;
     int findRuns = 0;
     int replaceRuns = 0;
+    std::function<void()> duringReplaceDialog; // what the user does in the replace dialog
     int aboutShown = 0;
 
     QString chooseFileToLoad(const QString& currentFile) override
@@ -96,7 +98,12 @@ public:
     }
     void printText(const QByteArray& text) override { printed.push_back(text); }
     void runFindDialog() override { ++findRuns; }
-    void runReplaceDialog() override { ++replaceRuns; }
+    void runReplaceDialog() override
+    {
+        ++replaceRuns;
+        if (duringReplaceDialog)
+            duringReplaceDialog();
+    }
     void showAbout() override { ++aboutShown; }
 };
 

@@ -242,6 +242,7 @@ TEST(EditorWindow, TypesFindsReplacesAndSavesThroughTheRealWindow)
         });
         chooseFromMenu(window, Qt::Key_S, Qt::Key_E);
         EXPECT_EQ(text->text(), "Name Name\r\n{KUNDEN.NAME}\r\naYYa");
+        EXPECT_TRUE(window.controller().modified()); // the replacement counts as a change
         // The caret stands at the start of the replacement, nothing selected.
         EXPECT_FALSE(text->textCursor().hasSelection());
         EXPECT_EQ(text->selectionStart(), 27);

@@ -57,9 +57,10 @@ EditorWindow::EditorWindow(AppContext& context, EditorMemory& memory, TextPrinte
     buildMenu();
     buildSystemMenu();
 
+    // Shown maximised; the normal size is the screen's usable area, 10 pixels in from the left.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        setGeometry(area.x() + 10, area.y(), area.width(), area.height());
+        setGeometry(area.x() + 10, area.y(), std::max(area.width() - 10, 200), area.height());
     }
     connect(m_text, &QPlainTextEdit::selectionChanged, this, &EditorWindow::updateEditEntries);
     connect(m_text, &QPlainTextEdit::undoAvailable, this, &EditorWindow::updateEditEntries);
