@@ -56,27 +56,60 @@ void EditorController::menuCommand(int index)
         m_modified = false;
 
     switch (index) {
-    case EditorMenuIndex::New: newText(); break;
-    case EditorMenuIndex::Load: chooseAndLoad(); break;
-    case EditorMenuIndex::Save: save(); break;
-    case EditorMenuIndex::SaveAs: saveAs(); break;
-    case EditorMenuIndex::Print: m_dialogs.printText(m_area.text()); break;
-    case EditorMenuIndex::End: confirmExit(); break;
-    case EditorMenuIndex::Undo: m_area.undo(); break;
-    case EditorMenuIndex::Cut: m_area.cut(); break;
-    case EditorMenuIndex::Copy: m_area.copy(); break;
-    case EditorMenuIndex::Paste: m_area.paste(); break;
-    case EditorMenuIndex::Delete: m_area.deleteSelection(); break;
-    case EditorMenuIndex::Find: m_dialogs.runFindDialog(); break;
-    case EditorMenuIndex::Replace: m_dialogs.runReplaceDialog(); break;
-    case EditorMenuIndex::HelpFormLanguage: showHelpTopic(QStringLiteral("Formularsprache")); break;
-    case EditorMenuIndex::HelpOperation: showHelpTopic(QStringLiteral("Formulareditor")); break;
+    case EditorMenuIndex::New:
+        newText();
+        break;
+    case EditorMenuIndex::Load:
+        chooseAndLoad();
+        break;
+    case EditorMenuIndex::Save:
+        save();
+        break;
+    case EditorMenuIndex::SaveAs:
+        saveAs();
+        break;
+    case EditorMenuIndex::Print:
+        m_dialogs.printText(m_area.text());
+        break;
+    case EditorMenuIndex::End:
+        confirmExit();
+        break;
+    case EditorMenuIndex::Undo:
+        m_area.undo();
+        break;
+    case EditorMenuIndex::Cut:
+        m_area.cut();
+        break;
+    case EditorMenuIndex::Copy:
+        m_area.copy();
+        break;
+    case EditorMenuIndex::Paste:
+        m_area.paste();
+        break;
+    case EditorMenuIndex::Delete:
+        m_area.deleteSelection();
+        break;
+    case EditorMenuIndex::Find:
+        m_dialogs.runFindDialog();
+        break;
+    case EditorMenuIndex::Replace:
+        m_dialogs.runReplaceDialog();
+        break;
+    case EditorMenuIndex::HelpFormLanguage:
+        showHelpTopic(QStringLiteral("Formularsprache"));
+        break;
+    case EditorMenuIndex::HelpOperation:
+        showHelpTopic(QStringLiteral("Formulareditor"));
+        break;
     case EditorMenuIndex::HelpOnHelp:
         m_helpOpened = true;
         showHelpOnHelp();
         break;
-    case EditorMenuIndex::About: m_dialogs.showAbout(); break;
-    default: break;
+    case EditorMenuIndex::About:
+        m_dialogs.showAbout();
+        break;
+    default:
+        break;
     }
 
     if (!fileEntry)

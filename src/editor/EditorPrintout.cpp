@@ -13,7 +13,7 @@ constexpr int TopMarginFlag = 5;
 constexpr int LeftMarginFlag = 6;
 } // namespace
 
-bool renderEditorText(PrintDevice& device, PrintJobState& job, PrintMonitor* monitor, const AppContext& context,
+bool printEditorPages(PrintDevice& device, PrintJobState& state, PrintMonitor* monitor, const AppContext& context,
                       const QByteArray& text, const QString& pictureDir)
 {
     RenderServices services;
@@ -24,46 +24,42 @@ bool renderEditorText(PrintDevice& device, PrintJobState& job, PrintMonitor* mon
     options.topMarginLines = context.settings.settingFlags[TopMarginFlag];
     options.leftMarginChars = context.settings.settingFlags[LeftMarginFlag];
     options.baseDir = pictureDir;
-    FormRenderer renderer(device, job, services);
+    FormRenderer renderer(device, state, services);
     if (renderer.renderFormPage(text, options))
-        job.printAbort = true;
-    return job.printAbort;
+        state.printAbort = true;
+    return state.printAbort;
 }
 
-PrintJob::Outcome printEditorText(AppContext& context, const QByteArray& text, const EditorPrintout& printout,
-                                  QString* errorText)
+FormJobResult printEditorJob(AppContext& context, const QByteArray& text, const QString& pictureDir,
+                             const FormJobTarget& target)
 {
-    PrintJob job(printout.destination, EditorDocumentName, printout.catalog, printout.progress,
+    FormJobResult result;
+    PrintJob job(target.destination, DocumentName::EditorText, target.catalog, target.progress,
                  privateTempDir(context.state));
     if (!job.start()) {
-        if (errorText)
-            *errorText = job.errorText();
-        return PrintJob::Outcome::Failed;
+        result.errorText = job.errorText();
+        return result;
     }
-    renderEditorText(job.device(), job.state(), job.monitor(), context, text, printout.pictureDir);
-    const PrintJob::Outcome outcome = job.end();
-    if (outcome == PrintJob::Outcome::Failed && errorText)
-        *errorText = job.errorText();
-    return outcome;
+    printEditorPages(job.device(), job.state(), job.monitor(), context, text, pictureDir);
+    result.pages = job.state().printedPages - 1;
+    result.outcome = job.end();
+    if (result.outcome == PrintJob::Outcome::Failed)
+        result.errorText = job.errorText();
+    return result;
 }
 
-std::optional<PrintJob::Outcome> printOnStandardPrinter(AppContext& context, const QByteArray& text,
-                                                        PrinterSlots& printerSlots, PrinterCatalog* catalog,
-                                                        PrintProgressWindow* progress, const QString& pictureDir,
-                                                        QString* errorText)
+std::optional<FormJobResult> printOnStandardPrinter(AppContext& context, const QByteArray& text,
+                                                    const QString& pictureDir, PrinterSlots& printerSlots,
+                                                    FormJobTarget target)
 {
     constexpr int StandardPrinter = 1;
-    int copies = 1; // the count the dialog returns is not used: the text is printed once
+    int copies = 1;
     const std::optional<PrintDestination> destination =
         printerSlots.choosePrinterDC(StandardPrinter, PrintDialogs::PrintFlags, copies);
     if (!destination)
         return std::nullopt;
-    EditorPrintout printout;
-    printout.destination = *destination;
-    printout.catalog = catalog;
-    printout.progress = progress;
-    printout.pictureDir = pictureDir;
-    return printEditorText(context, text, printout, errorText);
+    target.destination = *destination;
+    return printEditorJob(context, text, pictureDir, target);
 }
 
 } // namespace kardeno

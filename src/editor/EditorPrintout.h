@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/PrintJob.h"
+#include "print/FormJob.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,32 +12,23 @@ namespace kardeno {
 struct AppContext;
 class PrinterSlots;
 
-// The editor's text printed as it stands: no field is filled in, the page commands (lines, boxes, ellipses,
-// fonts, pictures) take effect and every other command in braces vanishes from the page.
-struct EditorPrintout {
-    PrintDestination destination;
-    PrinterCatalog* catalog = nullptr;       // where a printer destination goes
-    PrintProgressWindow* progress = nullptr; // none in tests
-    QString pictureDir;                      // where relative picture names are looked up first
-};
+// The editor's text is printed as it stands: no field is filled in, the page commands (lines, boxes, ellipses,
+// fonts, pictures) take effect and every other command in braces vanishes from the page. Pictures named without
+// a folder are looked up in pictureDir first.
 
-// The document name of the editor's print jobs.
-inline const QString EditorDocumentName = QStringLiteral("ZEK-Kardeno Text");
-
-// Draws the text on a device inside a started job, with the printer margins of the settings; returns the abort
-// flag.
-bool renderEditorText(PrintDevice& device, PrintJobState& job, PrintMonitor* monitor, const AppContext& context,
+// The pages of the text on a device whose job has started, with the printer margins of the settings; returns
+// the abort flag. The device may be a printer's spool, a PDF file or a picture.
+bool printEditorPages(PrintDevice& device, PrintJobState& state, PrintMonitor* monitor, const AppContext& context,
                       const QByteArray& text, const QString& pictureDir);
 
-// One whole job "ZEK-Kardeno Text": printed once, whatever copy count the print dialog returned.
-PrintJob::Outcome printEditorText(AppContext& context, const QByteArray& text, const EditorPrintout& printout,
-                                  QString* errorText);
+// One whole job with the document name "ZEK-Kardeno Text", printed once.
+FormJobResult printEditorJob(AppContext& context, const QByteArray& text, const QString& pictureDir,
+                             const FormJobTarget& target);
 
-// "&Drucken...": the print dialog of the standard printer (slot 1), opened with one copy, then the printout on
-// the printer chosen there. Nothing when the user cancels the dialog.
-std::optional<PrintJob::Outcome> printOnStandardPrinter(AppContext& context, const QByteArray& text,
-                                                        PrinterSlots& printerSlots, PrinterCatalog* catalog,
-                                                        PrintProgressWindow* progress, const QString& pictureDir,
-                                                        QString* errorText);
+// "&Drucken...": the print dialog of the standard printer (slot 1), opened with one copy, then the job on the
+// printer chosen there; the copy count the dialog returns is not used. Nothing when the user cancels the dialog.
+std::optional<FormJobResult> printOnStandardPrinter(AppContext& context, const QByteArray& text,
+                                                    const QString& pictureDir, PrinterSlots& printerSlots,
+                                                    FormJobTarget target);
 
 } // namespace kardeno

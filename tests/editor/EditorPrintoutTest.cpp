@@ -87,7 +87,7 @@ TEST(EditorPrintout, FieldCommandsVanishAndPageCommandsDraw)
     PrintFixture f;
     RecordingDevice device(300);
     PrintJobState job;
-    EXPECT_FALSE(renderEditorText(device, job, nullptr, f.context, FormText, f.dir.path()));
+    EXPECT_FALSE(printEditorPages(device, job, nullptr, f.context, FormText, f.dir.path()));
     ASSERT_EQ(device.pages.size(), 1u);
     const RecordedPage& page = device.pages[0];
     EXPECT_EQ(page.allText(), QStringLiteral("Kopf |Ende|Groß"));
@@ -111,7 +111,7 @@ TEST(EditorPrintout, TextStartsAtThePrinterMarginsOfTheSettings)
         f.context.settings.settingFlags[6] = std::uint8_t(leftChars);
         RecordingDevice device(300);
         PrintJobState job;
-        renderEditorText(device, job, nullptr, f.context, "A\r\nB", QString());
+        printEditorPages(device, job, nullptr, f.context, "A\r\nB", QString());
         const auto texts = device.pages.at(0).texts();
         return std::make_pair(texts.at(0)->origin, texts.at(1)->origin);
     };
@@ -130,8 +130,11 @@ TEST(EditorPrintout, PrintsOnceOnTheStandardPrinterAsZekKardenoText)
     FakeDialogs dialogs;
     PrinterSlots printerSlots(f.context.settings, catalog, dialogs);
 
+    FormJobTarget target;
+    target.catalog = &catalog;
+
     // Cancelled: no job.
-    EXPECT_FALSE(printOnStandardPrinter(f.context, FormText, printerSlots, &catalog, nullptr, QString(), nullptr));
+    EXPECT_FALSE(printOnStandardPrinter(f.context, FormText, QString(), printerSlots, target));
     EXPECT_EQ(dialogs.shownFlags, PrintDialogs::PrintFlags);
     EXPECT_EQ(dialogs.shownCopies, 1);
     EXPECT_EQ(catalog.jobs, 0);
@@ -140,9 +143,11 @@ TEST(EditorPrintout, PrintsOnceOnTheStandardPrinterAsZekKardenoText)
     chosen.choice.printerName = QStringLiteral("Buero");
     chosen.copies = 3;
     dialogs.answer = chosen;
-    QString error;
-    EXPECT_EQ(printOnStandardPrinter(f.context, FormText, printerSlots, &catalog, nullptr, QString(), &error),
-              PrintJob::Outcome::Printed);
+    const std::optional<FormJobResult> result =
+        printOnStandardPrinter(f.context, FormText, QString(), printerSlots, target);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->outcome, PrintJob::Outcome::Printed);
+    EXPECT_EQ(result->pages, 1); // printed once, whatever the dialog's copy count
     EXPECT_EQ(catalog.jobs, 1);
     EXPECT_EQ(catalog.lastTitle, QStringLiteral("ZEK-Kardeno Text"));
     EXPECT_EQ(printerSlots.choice(1).printerName, QStringLiteral("Buero"));
@@ -152,14 +157,13 @@ TEST(EditorPrintout, PrintsOnceOnTheStandardPrinterAsZekKardenoText)
 TEST(EditorPrintout, PdfShowsTheFixedTextOnly)
 {
     PrintFixture f;
-    EditorPrintout printout;
-    printout.destination.kind = PrintDestination::Kind::PdfFile;
-    printout.destination.pdfPath = f.dir.filePath("text.pdf");
-    printout.destination.resolution = 300;
-    QString error;
-    ASSERT_EQ(printEditorText(f.context, FormText, printout, &error), PrintJob::Outcome::Printed)
-        << error.toStdString();
-    const QString text = pdfText(printout.destination.pdfPath);
+    FormJobTarget target;
+    target.destination.kind = PrintDestination::Kind::PdfFile;
+    target.destination.pdfPath = f.dir.filePath("text.pdf");
+    target.destination.resolution = 300;
+    const FormJobResult result = printEditorJob(f.context, FormText, QString(), target);
+    ASSERT_EQ(result.outcome, PrintJob::Outcome::Printed) << result.errorText.toStdString();
+    const QString text = pdfText(target.destination.pdfPath);
     EXPECT_TRUE(text.contains(QStringLiteral("Kopf"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Ende")));
     EXPECT_FALSE(text.contains(QStringLiteral("KUNDEN")));

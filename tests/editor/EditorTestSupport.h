@@ -9,8 +9,8 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <functional>
 #include <csignal>
+#include <functional>
 #include <vector>
 
 #include <sys/resource.h>

@@ -225,6 +225,8 @@ TEST(EditorWindow, TypesFindsReplacesAndSavesThroughTheRealWindow)
         whenDialogOpens<ReplaceDialog>([&f, text](ReplaceDialog& replace) {
             EXPECT_EQ(replace.windowTitle(), QStringLiteral("Ersetzen"));
             EXPECT_EQ(replace.searchField()->text(), QStringLiteral("name")); // shared with the find dialog
+            EXPECT_FALSE(replace.matchCaseBox()->isChecked()); // case and direction start afresh
+            EXPECT_TRUE(replace.downwardButton()->isChecked());
             replace.searchField()->selectAll();
             QTest::keyClicks(replace.searchField(), "X");
             QTest::keyClick(replace.searchField(), Qt::Key_Tab);
@@ -459,6 +461,33 @@ TEST(EditorWindow, BackwardSearchAtTheCaretAndAtTheStart)
         EXPECT_EQ(text->selectionEnd(), 0);
     });
     EXPECT_EQ(f.memory.lastSearchText, "Name");
+}
+
+TEST(EditorWindow, HelpOpensTheTopicsAndClosesWhatItOpened)
+{
+    WindowFixture f;
+    RecordingHelp help;
+    f.runEditor([&](EditorWindow& window) {
+        whenDialogOpens<FindDialog>([](FindDialog& find) {
+            QTest::mouseClick(find.helpButton(), Qt::LeftButton);
+            EXPECT_TRUE(find.isVisible()); // the dialog stays open
+            QTest::mouseClick(find.cancelButton(), Qt::LeftButton);
+        });
+        window.menuAction(EditorMenuIndex::Find)->trigger();
+        whenDialogOpens<ReplaceDialog>([](ReplaceDialog& replace) {
+            QTest::mouseClick(replace.helpButton(), Qt::LeftButton);
+            QTest::mouseClick(replace.cancelButton(), Qt::LeftButton);
+        });
+        window.menuAction(EditorMenuIndex::Replace)->trigger();
+        whenDialogOpens<FindDialog>([](FindDialog& find) { find.reject(); });
+        window.menuAction(EditorMenuIndex::Find)->trigger();
+        EXPECT_EQ(help.calls, (QStringList{QStringLiteral("topic:Dia_Suchen"), QStringLiteral("close"),
+                                           QStringLiteral("topic:Dia_Ersetzen"), QStringLiteral("close")}));
+        help.calls.clear();
+        window.menuAction(EditorMenuIndex::HelpOperation)->trigger();
+    });
+    // The editor closes the help it opened when it is left.
+    EXPECT_EQ(help.calls, (QStringList{QStringLiteral("topic:Formulareditor"), QStringLiteral("close")}));
 }
 
 TEST(EditorCommand, FormEditorEntryOpensTheEditorAndKeepsTheFile)

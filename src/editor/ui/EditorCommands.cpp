@@ -21,11 +21,12 @@ void printEditorTextOnStandardPrinter(AppContext& context, const EditorMemory& m
     // Pictures named without a folder are looked up beside the text first.
     const QString pictureDir =
         memory.editorFile.isEmpty() ? context.state.programDir : QFileInfo(memory.editorFile).absolutePath();
-    QString errorText;
-    const std::optional<PrintJob::Outcome> outcome =
-        printOnStandardPrinter(context, text, printerSlots, &catalog, &progress, pictureDir, &errorText);
-    if (outcome == PrintJob::Outcome::Failed && context.alerts)
-        context.alerts->alertBox(IconStop, errorText, 1, QStringLiteral(" &OK "));
+    FormJobTarget target;
+    target.catalog = &catalog;
+    target.progress = &progress;
+    const std::optional<FormJobResult> result = printOnStandardPrinter(context, text, pictureDir, printerSlots, target);
+    if (result && result->outcome == PrintJob::Outcome::Failed && context.alerts)
+        context.alerts->alertBox(IconStop, result->errorText, 1, QStringLiteral(" &OK "));
 }
 
 void runFormEditor(AppContext& context, EditorMemory& memory, QWidget* parent)
