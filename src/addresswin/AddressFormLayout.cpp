@@ -228,6 +228,12 @@ void FieldRegistry::add(double column, double row, int width, int lines, const G
     }
 }
 
+void FieldRegistry::addEmpty()
+{
+    if (size() < Capacity)
+        m_rects.push_back(QRect());
+}
+
 int FieldRegistry::hit(int x, int y) const
 {
     for (int i = 0; i < size(); ++i) {

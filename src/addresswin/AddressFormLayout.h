@@ -1,6 +1,7 @@
 #pragma once
 
 #include "addresswin/AddressWindowMode.h"
+#include "app/ConstantTables.h"
 #include "db/AddressRecord.h"
 #include "settings/AppSettings.h"
 
@@ -38,9 +39,6 @@ constexpr int FirmaSlot = 4;
 constexpr int KontaktSlot = 14;
 const std::array<FormSlot, FormSlotCount>& formSlots();
 
-// The maximum input lengths of the slots in screen order.
-constexpr std::array<int, FormSlotCount> AddressFieldWidths{12, 1,  12, 12, 60, 60, 25, 60,
-                                                            9,  40, 20, 20, 50, 50, 15, 15};
 
 struct FormLabel {
     const char* text; // UTF-8
@@ -130,6 +128,8 @@ public:
     static constexpr int Capacity = 31;
     void reset() { m_rects.clear(); }
     void add(double column, double row, int width, int lines, const GridMetrics& grid);
+    // An entry that keeps the numbering of the fields after it and that no click can hit.
+    void addEmpty();
     int size() const { return static_cast<int>(m_rects.size()); }
     const QRect& rect(int number) const { return m_rects[number]; }
     // The first field that holds the point strictly inside, or -1.

@@ -2,6 +2,7 @@
 
 #include "addresswin/AddressPrintHooks.h"
 #include "addresswin/AddressWindowServices.h"
+#include "addresswin/SubWindowServices.h"
 #include "db/AddressDatabase.h"
 #include "db/SearchScan.h"
 #include "db/SimilarAddressCheck.h"
@@ -182,16 +183,6 @@ void AddressWindowController::deleteRecord()
     reload();
 }
 
-namespace {
-QString existingFile(const QByteArray& name)
-{
-    const QString path = fromAnsi(name.trimmed());
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return {};
-    return path;
-}
-} // namespace
-
 void AddressWindowController::playSound()
 {
     m_db.readMultimedia(m_db.findMultimediaSlot(m_currentIndex));
@@ -219,7 +210,9 @@ void AddressWindowController::openSubWindow(bool special)
     if (m_db.writeFailed)
         return;
     if (m_db.storeRefused) {
-        ask(ButtonSet::Cancel, Message::StoreFirst);
+        // Only the special-data button explains why nothing opens.
+        if (special)
+            ask(ButtonSet::Cancel, Message::StoreFirst);
         return;
     }
     if (special)

@@ -60,6 +60,7 @@
     X("export", runExportCommand, DrawsNothing, Shared,                                                              \
       "kardeno export [--db DATEI] --definition DATEI.EXP (--all | --search FELD=BEGRIFF ... | --list DATEI) [--oem] " \
       "--out AUSGABE")                                                                                                 \
+    X("dial", runDialCommand, DrawsNothing, Shared, "kardeno dial [--db DATEI] --record N [--port GERÄT]")          \
     X("help", runHelpCommand, DrawsNothing, None, "kardeno help")
 
 namespace kardeno {

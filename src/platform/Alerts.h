@@ -57,6 +57,7 @@ enum class Message : int {
     SortCopyFailed = 47,        // the sort or a database copy could not be finished
     ZekeximMissing = 50,        // the import/export program is not in the current directory
     ImportFailed = 51,          // a damaged import file
+    FileNameUnusable = 60,      // a chosen file name is too long for its field or holds characters it cannot keep
     BelvinaNotMaintained = 70,  // sorting or cleanup asked for a ZEK-Belvina database ("KUNDEN.ARD")
     NameNotStorable = 71,       // a chosen database name has characters the configuration cannot keep
     DatabaseBusy = 72,          // another program is using the database (sorting it, or has it open)

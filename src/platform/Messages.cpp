@@ -60,6 +60,9 @@ constexpr MessageEntry Messages[] = {
     {Message::ZekeximMissing, IconStop,
      "Ich kann das Import- und Export-|programm >>ZEKEXIM.EXE<< im|aktuellen Verzeichnis nicht finden!"},
     {Message::ImportFailed, IconStop, "  Fehler beim importieren| |Fehlerhafte Importdatei ?!"},
+    {Message::FileNameUnusable, IconStop,
+     "Der Name der gewählten Datei ist zu lang|oder enthält Zeichen, die ich nicht|speichern kann!| |"
+     "Bitte eine andere Datei wählen!"},
     {Message::BelvinaNotMaintained, IconStop,
      "Eine ZEK-Belvina-Datenbank (KUNDEN.ARD)|kann nicht sortiert oder gesäubert|werden!"},
     {Message::NameNotStorable, IconStop,

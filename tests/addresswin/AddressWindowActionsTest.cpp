@@ -374,8 +374,9 @@ TEST_F(AddressWindowActions, SpecialAndMultimediaStoreFirstAndRefuseAnAlmostEmpt
     ASSERT_EQ(alerts.shown().size(), 2);
     EXPECT_TRUE(alerts.shown()[1].text.startsWith(QStringLiteral(" Aktueller Datensatz ist noch nicht")));
     alerts.pushAnswer(AnswerNo);
-    w.controlPressed(ControlId::Multimedia);
-    EXPECT_EQ(alerts.shown().size(), 4);
+    w.controlPressed(ControlId::Multimedia); // message 28 only: the multimedia button says nothing more
+    ASSERT_EQ(alerts.shown().size(), 3);
+    EXPECT_TRUE(alerts.shown()[2].text.contains(QStringLiteral("fast leer")));
     EXPECT_TRUE(services.specialOpened.isEmpty());
     EXPECT_TRUE(services.multimediaOpened.isEmpty());
     EXPECT_EQ(storedCount(), 0);

@@ -1,6 +1,7 @@
 #include "addresswin/ui/AddressFormView.h"
 
 #include "addresswin/AddressWindowController.h"
+#include "addresswin/ui/FormPainting.h"
 #include "platform/CodePage.h"
 
 #include <QKeyEvent>
@@ -9,40 +10,6 @@
 
 namespace kardeno {
 
-namespace {
-const QColor Background(192, 192, 192);
-const QColor Shadow(150, 150, 150);
-const QColor Light(255, 255, 255);
-
-void sunkenFrame(QPainter& p, const QRect& r)
-{
-    p.setPen(Shadow);
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(Light);
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
-}
-
-void raisedFrame(QPainter& p, const QRect& r)
-{
-    p.setPen(Light);
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(Shadow);
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
-}
-
-void etchedFrame(QPainter& p, const QRect& r, int d)
-{
-    p.setPen(Shadow);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(r);
-    p.setPen(Light);
-    p.drawRect(r.adjusted(-d, -d, d, d));
-}
-} // namespace
 
 AddressFormView::AddressFormView(AddressWindowController& controller, const GridMetrics& grid, QWidget* parent)
     : QWidget(parent), m_controller(controller), m_grid(grid), m_registry(addressFormRegistry(grid))
@@ -85,8 +52,7 @@ void AddressFormView::drawFields(QPainter& p)
         if (!s.field)
             continue;
         const QRect frame = fieldRect(slot);
-        p.fillRect(frame.adjusted(1, 1, 0, 0), Light);
-        sunkenFrame(p, frame);
+        inputFrame(p, frame);
         p.setPen(Qt::black);
         drawText(s.column, s.row, fromAnsi(m_controller.slotText(slot)));
         if (slot == m_controller.currentSlot() && hasFocus()) {
@@ -99,7 +65,7 @@ void AddressFormView::drawFields(QPainter& p)
 void AddressFormView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), Background);
+    p.fillRect(rect(), FormColour::Background);
     drawPanels(p);
     drawFields(p);
 }

@@ -1,7 +1,9 @@
 #include "addresswin/ui/DesktopAddressServices.h"
 
 #include "addresswin/ui/AddressListWindow.h"
+#include "addresswin/ui/MultimediaWindow.h"
 #include "addresswin/ui/PictureWindow.h"
+#include "addresswin/ui/SpecialDataWindow.h"
 #include "platform/Beep.h"
 #include "platform/SoundPlayer.h"
 #include "print/BitmapFile.h"
@@ -73,6 +75,16 @@ bool DesktopAddressServices::showPicture(const QString& path)
     PictureWindow window(picture, m_parent);
     window.exec();
     return true;
+}
+
+void DesktopAddressServices::openSpecialWindow(AddressDatabase& db, std::int32_t index)
+{
+    SpecialDataWindow::run(db, index, m_parent);
+}
+
+void DesktopAddressServices::openMultimediaWindow(AddressDatabase& db, std::int32_t index)
+{
+    MultimediaWindow::run(db, index, m_parent);
 }
 
 } // namespace kardeno

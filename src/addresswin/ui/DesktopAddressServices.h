@@ -30,9 +30,8 @@ public:
     void showHelpOnHelp() override;
     void playSound(const QString& path) override;
     bool showPicture(const QString& path) override;
-    // Their windows come later; storing the address first is all that happens now.
-    void openSpecialWindow(AddressDatabase&, std::int32_t) override {}
-    void openMultimediaWindow(AddressDatabase&, std::int32_t) override {}
+    void openSpecialWindow(AddressDatabase& db, std::int32_t index) override;
+    void openMultimediaWindow(AddressDatabase& db, std::int32_t index) override;
 
 private:
     QWidget* m_parent;

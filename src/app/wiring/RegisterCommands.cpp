@@ -36,6 +36,7 @@ void registerAllCommands(CommandTable& table)
     KARDENO_REGISTER_COMMANDS(registerAppointmentCommands);
     KARDENO_REGISTER_COMMANDS(registerExchangeCommands);
     KARDENO_REGISTER_COMMANDS(registerEditorCommands);
+    KARDENO_REGISTER_COMMANDS(registerCommCommands);
 }
 
 } // namespace kardeno

@@ -1,0 +1,194 @@
+#include "addresswin/SpecialDataController.h"
+
+#include "addresswin/SubWindowServices.h"
+#include "comm/DialAddress.h"
+#include "db/AddressDatabase.h"
+#include "platform/CodePage.h"
+#include "platform/Help.h"
+#include "platform/Text.h"
+
+namespace kardeno {
+
+SpecialDataController::SpecialDataController(AddressDatabase& db, SubWindowServices& services,
+                                             std::int32_t mainIndex)
+    : SubWindowController(db, services), m_mainIndex(mainIndex)
+{
+    m_db.openSpecialFile();
+    m_specialSlot = m_db.findSpecialSlot(mainIndex);
+    m_db.readSpecial(m_specialSlot);
+    // A free slot, one past the end or a failed read: a new record of this address.
+    if (m_db.special.owner() == -1)
+        m_db.clearSpecial(mainIndex);
+    startTurn();
+}
+
+QString SpecialDataController::caption() const
+{
+    return QStringLiteral("Kundendatenergänzung [") + QString::number(m_specialSlot) + QStringLiteral(". Datensatz]");
+}
+
+QByteArray SpecialDataController::storedText(int slot) const
+{
+    const SpecialSlot& s = specialSlots()[slot];
+    switch (s.source) {
+    case SpecialSlot::Source::Modem:
+        return rTrim(m_db.address.field(AddressRecord::Modem));
+    case SpecialSlot::Source::Special:
+        return m_db.special.field(s.field);
+    case SpecialSlot::Source::None:
+        break;
+    }
+    return {};
+}
+
+QByteArray SpecialDataController::slotText(int slot) const
+{
+    if (slot == m_slot)
+        return m_input.text();
+    return storedText(slot).left(specialSlots()[slot].maxChars);
+}
+
+QByteArray SpecialDataController::labelText(int slot) const
+{
+    const SpecialSlot& s = specialSlots()[slot];
+    if (s.captionSetting >= 0)
+        return m_db.context().settings.settingTexts[s.captionSetting];
+    return s.label ? toAnsi(QString::fromUtf8(s.label)) : QByteArray();
+}
+
+std::vector<SubWindowController::Label> SpecialDataController::labels() const
+{
+    std::vector<Label> list;
+    for (int slot = 0; slot < SpecialSlotCount; ++slot) {
+        const SpecialSlot& s = specialSlots()[slot];
+        if (s.source != SpecialSlot::Source::None)
+            list.push_back({double(s.labelColumn), double(s.labelRow), labelText(slot)});
+    }
+    return list;
+}
+
+// One turn of the window's loop: the field loop starts again at the Modem number.
+void SpecialDataController::startTurn()
+{
+    enterSlot(ModemSlot);
+}
+
+void SpecialDataController::enterSlot(int slot)
+{
+    beginInput(slot, storedText(slot), specialSlots()[slot].maxChars);
+    storeField();
+}
+
+// The buffers follow the field as the user types; nothing reaches the file before " Ü&bernehmen ".
+void SpecialDataController::storeField()
+{
+    const SpecialSlot& s = specialSlots()[m_slot];
+    if (s.source == SpecialSlot::Source::Modem)
+        m_db.address.setField(AddressRecord::Modem, m_input.text());
+    else if (s.source == SpecialSlot::Source::Special)
+        m_db.special.setField(s.field, m_input.text());
+}
+
+// The next or previous slot, passing over slot 1. Down after the last slot starts again at the first; Up from
+// the first stays there.
+int SpecialDataController::stepSlot(int slot, int direction) const
+{
+    if (direction < 0)
+        return slot == 0 ? 0 : (slot == 2 ? 0 : slot - 1);
+    const int next = (slot + 1) % SpecialSlotCount;
+    return next == 1 ? 2 : next;
+}
+
+void SpecialDataController::fieldEnded(const FormEvent& event)
+{
+    switch (event.code) {
+    case FormEvent::FieldClick:
+        if (event.id >= 0 && event.id < SpecialSlotCount && specialSlots()[event.id].maxChars > 0)
+            enterSlot(event.id);
+        return;
+    case FormEvent::Control:
+    case FormEvent::Menu:
+        if (event.id < SubWindowControl::FirstFieldLoopId)
+            break;
+        if (event.id == SubWindowControl::Dial)
+            dial();
+        else
+            enterSlot(m_slot);
+        return;
+    case FormEvent::Redraw:
+        enterSlot(m_slot);
+        return;
+    case FormEvent::Escape:
+        break;
+    case FormEvent::PageUp:
+        enterSlot(ModemSlot);
+        return;
+    case FormEvent::PageDown:
+        enterSlot(KontonummerSlot);
+        return;
+    case FormEvent::Up:
+        enterSlot(stepSlot(m_slot, -1));
+        return;
+    default:
+        enterSlot(stepSlot(m_slot, +1));
+        return;
+    }
+    dispatch(event);
+    if (!m_closeRequested)
+        startTurn();
+}
+
+void SpecialDataController::dispatch(const FormEvent& event)
+{
+    if (event.code == FormEvent::Escape) {
+        m_closeRequested = true;
+        return;
+    }
+    switch (event.id) {
+    case SubWindowControl::Help:
+        showHelpTopic(QStringLiteral("Adressen-Spezial Formular"));
+        return;
+    case SubWindowControl::Clean:
+        // The Modem number belongs to the address and stays.
+        if (ask(ButtonSet::YesNo, Message::ConfirmClearRecord) == AnswerYes)
+            m_db.clearSpecial(m_mainIndex);
+        return;
+    case SubWindowControl::TakeOver:
+        takeOver();
+        m_closeRequested = true;
+        return;
+    case SubWindowControl::Cancel:
+        m_closeRequested = true;
+        return;
+    default:
+        return;
+    }
+}
+
+void SpecialDataController::takeOver()
+{
+    // The record first: an address must never point at a slot whose record could not be written (another
+    // address could take that slot as free).
+    m_db.special.setOwner(m_mainIndex);
+    m_db.writeSpecial(m_specialSlot);
+    if (m_db.writeFailed)
+        return; // message 2 was shown
+    m_db.address.setSpecialLink(m_specialSlot);
+    m_db.writeAddress(m_mainIndex);
+}
+
+// "&Modem - wählen": dials the Modem number as it stands in the field. After "&Weiter" the window closes as on
+// Esc, without writing; otherwise the input stays at the same slot.
+void SpecialDataController::dial()
+{
+    ModemPort port(m_db.context(), m_services.serialDevice());
+    const DialResult result = dialAddress(m_db.context(), m_db.address.field(AddressRecord::Modem), port,
+                                          m_services.dialPrompt());
+    if (result.carryOn) {
+        m_closeRequested = true;
+        return;
+    }
+    enterSlot(m_slot);
+}
+
+} // namespace kardeno

@@ -1,0 +1,128 @@
+#include "comm/ui/SerialPortDialog.h"
+
+#include "comm/CommSettings.h"
+#include "platform/Help.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace kardeno {
+
+namespace {
+QFont dialogFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(16);
+    return font;
+}
+} // namespace
+
+SerialPortDialog::SerialPortDialog(AppContext& context, SerialDevice& device, QWidget* parent)
+    : QDialog(parent), m_context(context), m_device(device)
+{
+    setObjectName(QStringLiteral("serialPortDialog"));
+    setWindowTitle(QStringLiteral("serielle Schnittstelle einrichten"));
+    setModal(true);
+    setFont(dialogFont());
+    setFixedSize(511, 377);
+    move(70, 5);
+
+    for (int group = 0; group < SerialGroupCount; ++group) {
+        m_groups[group] = new QButtonGroup(this);
+        m_groups[group]->setExclusive(true);
+    }
+    for (const SerialDialogControl& c : serialDialogControls()) {
+        const QString caption = QString::fromUtf8(c.caption);
+        QWidget* widget = nullptr;
+        switch (c.kind) {
+        case SerialDialogControl::Kind::GroupBox:
+            widget = new QGroupBox(caption, this);
+            break;
+        case SerialDialogControl::Kind::Radio: {
+            auto* radio = new QRadioButton(caption, this);
+            m_groups[serialGroupOf(c.id)]->addButton(radio, c.id);
+            m_controls.insert(c.id, radio);
+            widget = radio;
+            break;
+        }
+        case SerialDialogControl::Kind::Push: {
+            auto* button = new QPushButton(caption, this);
+            button->setAutoDefault(false);
+            m_controls.insert(c.id, button);
+            widget = button;
+            break;
+        }
+        }
+        widget->setObjectName(QStringLiteral("control%1").arg(c.id));
+        widget->setGeometry(c.x, c.y, c.width, c.height);
+    }
+    connect(control(SerialDialogId::Ok), &QAbstractButton::clicked, this, [this] { guarded([this] { accepted(); }); });
+    connect(control(SerialDialogId::Help), &QAbstractButton::clicked, this,
+            [] { showHelpTopic(QStringLiteral("Schnittstellendialog")); });
+    connect(control(SerialDialogId::Cancel), &QAbstractButton::clicked, this, &SerialPortDialog::reject);
+
+    const auto& texts = context.settings.settingTexts;
+    select(selectionFromSettings(texts[CommSetting::PortSettings], texts[CommSetting::Protocol]));
+    qobject_cast<QPushButton*>(control(SerialDialogId::Ok))->setDefault(true);
+    control(SerialDialogId::Ok)->setFocus();
+}
+
+SerialSelection SerialPortDialog::selection() const
+{
+    SerialSelection chosen{};
+    for (int group = 0; group < SerialGroupCount; ++group)
+        chosen[group] = m_groups[group]->checkedId();
+    return chosen;
+}
+
+void SerialPortDialog::select(const SerialSelection& selection)
+{
+    for (int group = 0; group < SerialGroupCount; ++group) {
+        if (QAbstractButton* button = m_groups[group]->button(selection[group]))
+            button->setChecked(true);
+    }
+}
+
+void SerialPortDialog::accepted()
+{
+    const SerialSelection chosen = selection();
+    if (acceptSerialSelection(m_context, m_device, chosen))
+        accept();
+    else
+        select(chosen);
+}
+
+void SerialPortDialog::reject()
+{
+    guarded([this] { cancelSerialSetup(m_context); });
+    if (!m_failure)
+        QDialog::reject();
+}
+
+void SerialPortDialog::guarded(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (...) {
+        m_failure = std::current_exception();
+        QDialog::reject();
+    }
+}
+
+void SerialPortDialog::rethrowFailure()
+{
+    if (m_failure)
+        std::rethrow_exception(std::exchange(m_failure, nullptr));
+}
+
+void runSerialPortDialog(AppContext& context, QWidget* parent)
+{
+    QtSerialDevice device;
+    SerialPortDialog dialog(context, device, parent);
+    dialog.exec();
+    dialog.rethrowFailure();
+}
+
+} // namespace kardeno

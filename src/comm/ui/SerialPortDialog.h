@@ -1,0 +1,45 @@
+#pragma once
+
+#include "comm/SerialPortSetup.h"
+
+#include <QDialog>
+#include <QHash>
+
+#include <exception>
+
+class QAbstractButton;
+class QButtonGroup;
+
+namespace kardeno {
+
+// "serielle Schnittstelle einrichten": the port, baud rate, parity, data bits, stop bits and protocol of the
+// modem. "&OK" stores the choice, tests the port and saves the configuration (the dialog stays open when the test
+// fails); "&Abbruch", Esc and the close box read every setting again from the configuration file.
+class SerialPortDialog : public QDialog {
+    Q_OBJECT
+public:
+    SerialPortDialog(AppContext& context, SerialDevice& device, QWidget* parent = nullptr);
+
+    QAbstractButton* control(int id) const { return m_controls.value(id); }
+    SerialSelection selection() const;
+    // A failure of the configuration file ends the dialog and is thrown again here.
+    void rethrowFailure();
+
+    void reject() override;
+
+private:
+    void guarded(const std::function<void()>& action);
+    void select(const SerialSelection& selection);
+    void accepted();
+
+    AppContext& m_context;
+    SerialDevice& m_device;
+    QHash<int, QAbstractButton*> m_controls;
+    std::array<QButtonGroup*, SerialGroupCount> m_groups{};
+    std::exception_ptr m_failure;
+};
+
+// Runs the dialog with the real serial port until it is closed (for the special settings window).
+void runSerialPortDialog(AppContext& context, QWidget* parent);
+
+} // namespace kardeno

@@ -1,0 +1,222 @@
+#include "ModemTestSupport.h"
+
+#include "comm/CommSettings.h"
+#include "comm/ui/ChooseHandOverProgram.h"
+#include "comm/ui/DialWindow.h"
+#include "comm/ui/SerialPortDialog.h"
+#include "platform/ScriptedAlerts.h"
+#include "platform/ui/FileChoice.h"
+#include "settings/ConfigFile.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace kardeno::test {
+namespace {
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "test_comm_ui";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// Runs action on the modal window of type T as soon as it is shown.
+template <typename T> void whenShown(const std::function<void(T*)>& action)
+{
+    QTimer::singleShot(0, [action] {
+        for (int tries = 0; tries < 200; ++tries) {
+            if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
+                action(window);
+                return;
+            }
+            QTest::qWait(10);
+        }
+    });
+}
+
+class CommWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        application();
+        context.alerts = &alerts;
+        context.state.programDir = dir.path();
+        context.state.windowsDir = dir.path();
+        context.settings = AppSettings::defaults(dir.path(), QStringLiteral("05.03.2024"));
+    }
+    QByteArray& setting(int index) { return context.settings.settingTexts[index]; }
+
+    QTemporaryDir dir;
+    ScriptedAlerts alerts;
+    AppContext context;
+};
+
+TEST_F(CommWindows, DialWindowCancelHangsUpAndWeiterSendsNothingMore)
+{
+    FakeModem modem;
+    ASSERT_TRUE(modem.ready());
+    DesktopDialPrompt prompt;
+    QString title;
+    QSize size;
+    auto dial = [&](int buttonId) {
+        whenShown<DialWindow>([&, buttonId](DialWindow* window) {
+            title = window->windowTitle();
+            size = window->size();
+            QTest::mouseClick(window->button(buttonId), Qt::LeftButton);
+        });
+        QtSerialDevice device;
+        ModemPort port(context, device, modem.device());
+        return dialAddress(context, "0661/123", port, prompt);
+    };
+
+    DialResult result = dial(DialWindow::CancelId);
+    EXPECT_FALSE(result.carryOn);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(modem.received(), QByteArray("\r\rATDP0661123\r;\r"));
+    EXPECT_EQ(title, QStringLiteral("ZEK-Kardeno wählt ..."));
+    EXPECT_EQ(size, QSize(430, 231));
+
+    result = dial(DialWindow::CarryOnId);
+    EXPECT_TRUE(result.carryOn);
+    EXPECT_EQ(modem.received(), QByteArray("\r\rATDP0661123\r;\r\r\rATDP0661123\r"));
+    EXPECT_TRUE(alerts.shown().isEmpty());
+}
+
+TEST_F(CommWindows, DialWindowStartsTheHandOverProgramAndStaysOpen)
+{
+    const QString marker = dir.filePath(QStringLiteral("gestartet"));
+    const QString program = dir.filePath(QStringLiteral("Terminal"));
+    QFile script(program);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\ntouch '" + QFile::encodeName(marker) + "'\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    setting(CommSetting::HandOverProgram) = QFile::encodeName(program);
+
+    DialWindow window(context.settings);
+    window.show();
+    EXPECT_EQ(window.button(DialWindow::StartId)->text(), QStringLiteral("&Starten des Übergabeprogramms"));
+    QTest::mouseClick(window.button(DialWindow::StartId), Qt::LeftButton);
+    EXPECT_TRUE(window.isVisible());
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFileInfo::exists(marker) && timer.elapsed() < 10000)
+        QTest::qWait(20);
+    EXPECT_TRUE(QFileInfo::exists(marker));
+
+    // Esc cancels like "&Abbruch".
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Rejected);
+}
+
+TEST_F(CommWindows, SerialPortDialogShowsTheSettingsAndSavesTheChoice)
+{
+    setting(CommSetting::PortSettings) = "com1:2400,e,7,1";
+    ScriptedSerialDevice device;
+    SerialPortDialog dialog(context, device);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("serielle Schnittstelle einrichten"));
+    EXPECT_EQ(dialog.size(), QSize(511, 377));
+    EXPECT_TRUE(dialog.control(SerialDialogId::Ok)->hasFocus());
+    QList<int> checked;
+    for (int id = 100; id <= 130; ++id) {
+        if (auto* radio = qobject_cast<QRadioButton*>(dialog.control(id)); radio && radio->isChecked())
+            checked << id;
+    }
+    EXPECT_EQ(checked, (QList<int>{103, 110, 113, 118, 123, 128}));
+    EXPECT_EQ(dialog.control(118)->text(), QStringLiteral("(&E) gerade"));
+
+    // A click selects within its group only.
+    QTest::mouseClick(dialog.control(125), Qt::LeftButton); // COM3:
+    QTest::mouseClick(dialog.control(129), Qt::LeftButton); // &Hardware
+    EXPECT_FALSE(dialog.control(123)->isChecked());
+    EXPECT_TRUE(dialog.control(118)->isChecked());
+    EXPECT_FALSE(dialog.control(128)->isChecked());
+
+    QTest::mouseClick(dialog.control(SerialDialogId::Ok), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(setting(CommSetting::PortSettings), "COM3:2400,E,7,1");
+    EXPECT_EQ(setting(CommSetting::Protocol), "1");
+    EXPECT_EQ(device.opened, QStringList{QStringLiteral("/dev/ttyS2")});
+    QFile saved(QDir(dir.path()).filePath(configFileName()));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("COM3:2400,E,7,1"));
+}
+
+TEST_F(CommWindows, SerialPortDialogStaysOpenWhenThePortFailsAndCancelReloads)
+{
+    setting(CommSetting::PortSettings) = "com2:9600,n,8,1";
+    saveSettings(context);
+    ScriptedSerialDevice device;
+    device.failOpen = true;
+    SerialPortDialog dialog(context, device);
+    dialog.show();
+    QTest::mouseClick(dialog.control(107), Qt::LeftButton); // 38400
+    QTest::mouseClick(dialog.control(SerialDialogId::Ok), Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_EQ(alerts.shown()[0].text, messageText(Message::SerialPortError));
+    EXPECT_EQ(setting(CommSetting::PortSettings), "COM2:38400,N,8,1");
+    EXPECT_TRUE(dialog.control(107)->isChecked());
+
+    QTest::mouseClick(dialog.control(SerialDialogId::Cancel), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(setting(CommSetting::PortSettings), "com2:9600,n,8,1");
+}
+
+TEST_F(CommWindows, ChoosingTheHandOverProgram)
+{
+    const QString program = dir.filePath(QStringLiteral("minicom"));
+    QFile file(program);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QString title;
+    QStringList filters;
+    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        title = dialog->windowTitle();
+        if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+            for (int i = 0; i < types->count(); ++i)
+                filters << types->itemText(i).trimmed();
+        }
+        dialog->selectFile(program);
+        dialog->accept();
+    });
+    EXPECT_TRUE(chooseHandOverProgram(context, nullptr));
+    EXPECT_EQ(title, QStringLiteral("Programm zur Modemübergabe wählen"));
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("PRG (*.EXE)"), QStringLiteral("Alle Dateien (*.*)")}));
+    EXPECT_EQ(setting(CommSetting::HandOverProgram), QFile::encodeName(program));
+
+    whenShown<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    EXPECT_FALSE(chooseHandOverProgram(context, nullptr));
+    EXPECT_EQ(setting(CommSetting::HandOverProgram), QFile::encodeName(program));
+}
+
+TEST(FileChoice, WindowsPatternsBecomeCaseBlindFilters)
+{
+    EXPECT_EQ(qtNameFilter(QStringLiteral("Bilder"), QStringLiteral("*.BMP;*.PCX;*.DIP")),
+              QStringLiteral("Bilder (*.[Bb][Mm][Pp] *.[Pp][Cc][Xx] *.[Dd][Ii][Pp])"));
+    EXPECT_EQ(qtNameFilter(QStringLiteral("Sound (*.WAV)"), QStringLiteral("*.WAV")),
+              QStringLiteral("Sound (*.WAV) (*.[Ww][Aa][Vv])"));
+    EXPECT_EQ(qtNameFilter(QStringLiteral("Alle Dateien (*.*)"), QStringLiteral("*.*")),
+              QStringLiteral("Alle Dateien (*.*) (*)"));
+}
+
+} // namespace
+} // namespace kardeno::test
