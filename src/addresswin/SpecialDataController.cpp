@@ -34,7 +34,7 @@ QByteArray SpecialDataController::storedText(int slot) const
     case SpecialSlot::Source::Modem:
         return rTrim(m_db.address.field(AddressRecord::Modem));
     case SpecialSlot::Source::Special:
-        return m_db.special.field(s.field);
+        return rTrim(m_db.special.field(s.field));
     case SpecialSlot::Source::None:
         break;
     }

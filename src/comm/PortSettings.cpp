@@ -1,9 +1,10 @@
 #include "comm/PortSettings.h"
 
+#include "db/SortKeys.h"
+
 #include <QList>
 
 #include <cctype>
-#include <cmath>
 
 namespace kardeno {
 
@@ -98,7 +99,7 @@ QString serialDeviceFor(const QByteArray& portName)
 
 SerialLine::FlowControl flowControlFor(const QByteArray& protocolSetting)
 {
-    const double value = leadingNumber(protocolSetting);
+    const double value = numberAtStart(protocolSetting);
     if (value == 1)
         return SerialLine::FlowControl::Hardware;
     if (value == 2)
@@ -106,30 +107,9 @@ SerialLine::FlowControl flowControlFor(const QByteArray& protocolSetting)
     return SerialLine::FlowControl::Software;
 }
 
-double leadingNumber(const QByteArray& text)
+double numberAtStart(const QByteArray& text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    const qsizetype start = i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    bool digits = false;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
-        ++i;
-        digits = true;
-    }
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
-            ++i;
-            digits = true;
-        }
-    }
-    if (!digits)
-        return 0;
-    const double value = text.mid(start, i - start).toDouble();
-    return std::isfinite(value) ? value : 0;
+    return leadingNumber(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
 }
 
 } // namespace kardeno

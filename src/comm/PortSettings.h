@@ -28,8 +28,7 @@ QString serialDeviceFor(const QByteArray& portName);
 // empty or any other value XON/XOFF.
 SerialLine::FlowControl flowControlFor(const QByteArray& protocolSetting);
 
-// The number a text starts with, as BASIC's VAL reads it: leading blanks skipped, an optional sign, digits and an
-// optional fraction; 0 when the text starts with no number.
-double leadingNumber(const QByteArray& text);
+// The number a text starts with (leading blanks skipped); 0 when it starts with no number.
+double numberAtStart(const QByteArray& text);
 
 } // namespace kardeno

@@ -94,11 +94,11 @@ SerialSelection selectionFromSettings(const QByteArray& portSettings, const QByt
 
     // Data bits: the number that starts one character before the last comma.
     const qsizetype lastComma = s.lastIndexOf(',');
-    const double dataBits = lastComma >= 1 ? leadingNumber(s.mid(lastComma - 1)) : 0;
+    const double dataBits = lastComma >= 1 ? numberAtStart(s.mid(lastComma - 1)) : 0;
     selection[DataBitsGroup] = dataBits == 6 ? 109 : dataBits == 7 ? 110 : 111;
 
     // Stop bits: the number after the last comma.
-    const double stopBits = lastComma >= 0 ? leadingNumber(s.mid(lastComma + 1)) : 0;
+    const double stopBits = lastComma >= 0 ? numberAtStart(s.mid(lastComma + 1)) : 0;
     selection[StopBitsGroup] = stopBits == 1 ? 113 : stopBits == 2 ? 115 : 114;
 
     // Parity: the letter after the first comma.
@@ -109,7 +109,7 @@ SerialSelection selectionFromSettings(const QByteArray& portSettings, const QByt
     selection[ParityGroup] = parityIndex >= 0 ? 117 + int(parityIndex) : 117;
 
     // Baud: the number from the sixth character on.
-    const double baud = leadingNumber(s.mid(5).trimmed());
+    const double baud = numberAtStart(s.mid(5).trimmed());
     selection[BaudGroup] = buttonWithCaption(BaudGroup, numberCaption(baud), SerialDialogId::Baud38400);
 
     // Port: the first four characters.
@@ -117,7 +117,7 @@ SerialSelection selectionFromSettings(const QByteArray& portSettings, const QByt
     selection[PortGroup] = port == "COM1" ? 123 : port == "COM2" ? 124 : port == "COM3" ? 125 : SerialDialogId::Com4;
 
     // Protocol: 128 + its number; a number the dialog does not offer counts as 0, as it does for the port.
-    const double choice = leadingNumber(protocol);
+    const double choice = numberAtStart(protocol);
     selection[ProtocolGroup] = choice == 1 ? 129 : choice == 2 ? 130 : SerialDialogId::XonXoff;
     return selection;
 }

@@ -1,5 +1,6 @@
 #include "SubWindowFixture.h"
 
+#include "addresswin/ui/AddressFormView.h"
 #include "addresswin/ui/AddressWindow.h"
 #include "addresswin/ui/DesktopAddressServices.h"
 #include "addresswin/ui/DesktopSubWindowServices.h"
@@ -29,17 +30,15 @@ QApplication& application()
     return *app;
 }
 
-// Runs action on the modal window of type T as soon as it is the active one.
-template <typename T> void whenShown(const std::function<void(T*)>& action)
+// Runs action on the modal window of type T as soon as it is the active one. Waits without blocking: the
+// window may be created inside the very event handling that first runs this check.
+template <typename T> void whenShown(const std::function<void(T*)>& action, int triesLeft = 1000)
 {
-    QTimer::singleShot(0, [action] {
-        for (int tries = 0; tries < 500; ++tries) {
-            if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
-                action(window);
-                return;
-            }
-            QTest::qWait(10);
-        }
+    QTimer::singleShot(triesLeft == 1000 ? 0 : 10, [action, triesLeft] {
+        if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget()))
+            action(window);
+        else if (triesLeft > 0)
+            whenShown<T>(action, triesLeft - 1);
     });
 }
 
@@ -158,7 +157,7 @@ TEST_F(SubWindowUi, MultimediaWindowPreviewsABitmapAndBeepsForAPcx)
     auto choose = [&](const QString& file) {
         whenShown<QFileDialog>([file](QFileDialog* dialog) {
             dialog->selectFile(file);
-            dialog->accept();
+            static_cast<QDialog*>(dialog)->accept();
         });
         QTest::mouseClick(window.button(SubWindowControl::ChoosePicture), Qt::LeftButton);
     };

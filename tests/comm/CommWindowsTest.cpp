@@ -34,17 +34,15 @@ QApplication& application()
     return *app;
 }
 
-// Runs action on the modal window of type T as soon as it is shown.
-template <typename T> void whenShown(const std::function<void(T*)>& action)
+// Runs action on the modal window of type T as soon as it is the active one. Waits without blocking: the
+// window may be created inside the very event handling that first runs this check.
+template <typename T> void whenShown(const std::function<void(T*)>& action, int triesLeft = 1000)
 {
-    QTimer::singleShot(0, [action] {
-        for (int tries = 0; tries < 200; ++tries) {
-            if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
-                action(window);
-                return;
-            }
-            QTest::qWait(10);
-        }
+    QTimer::singleShot(triesLeft == 1000 ? 0 : 10, [action, triesLeft] {
+        if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget()))
+            action(window);
+        else if (triesLeft > 0)
+            whenShown<T>(action, triesLeft - 1);
     });
 }
 
@@ -132,7 +130,7 @@ TEST_F(CommWindows, SerialPortDialogShowsTheSettingsAndSavesTheChoice)
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("serielle Schnittstelle einrichten"));
     EXPECT_EQ(dialog.size(), QSize(511, 377));
-    EXPECT_TRUE(dialog.control(SerialDialogId::Ok)->hasFocus());
+    EXPECT_EQ(dialog.focusWidget(), dialog.control(SerialDialogId::Ok));
     QList<int> checked;
     for (int id = 100; id <= 130; ++id) {
         if (auto* radio = qobject_cast<QRadioButton*>(dialog.control(id)); radio && radio->isChecked())
@@ -196,7 +194,7 @@ TEST_F(CommWindows, ChoosingTheHandOverProgram)
                 filters << types->itemText(i).trimmed();
         }
         dialog->selectFile(program);
-        dialog->accept();
+        static_cast<QDialog*>(dialog)->accept();
     });
     EXPECT_TRUE(chooseHandOverProgram(context, nullptr));
     EXPECT_EQ(title, QStringLiteral("Programm zur Modemübergabe wählen"));

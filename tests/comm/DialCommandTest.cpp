@@ -18,14 +18,14 @@ namespace kardeno::test {
 namespace {
 
 // An address record with a Modem number, written from the file layout.
-QByteArray addressWithModem(const QByteArray& name, const QByteArray& modem)
+QByteArray addressWithModem(const QByteArray& name, const QByteArray& modem, const QByteArray& number = "1")
 {
     QByteArray r(542, ' ');
     auto put = [&r](int offset, const QByteArray& text) {
         r.replace(offset, text.size(), text);
         r[offset + text.size()] = '\0';
     };
-    put(0, "1");
+    put(0, number);
     put(100, name);
     put(508, modem);
     for (int i = 0; i < 4; ++i)
@@ -48,7 +48,7 @@ protected:
         QFile file(database());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(addressWithModem("Becker", "(0661) 12 34-5") + addressWithModem("Ohne", "") +
-                   addressWithModem("**gel\xF6scht**", "110"));
+                   addressWithModem("Weg", "110", "**gel\xF6scht**"));
     }
 
     QString database() const { return dir.filePath(QStringLiteral("Kunden.ADR")); }

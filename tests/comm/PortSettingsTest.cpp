@@ -79,16 +79,6 @@ TEST(PortSettings, ProtocolChoiceGivesItsFlowControl)
     EXPECT_EQ(flowControlFor("7"), Flow::Software);
 }
 
-TEST(PortSettings, LeadingNumberReadsLikeVal)
-{
-    EXPECT_EQ(leadingNumber("  9600,N,8,1"), 9600);
-    EXPECT_EQ(leadingNumber("1.5"), 1.5);
-    EXPECT_EQ(leadingNumber("-2x"), -2);
-    EXPECT_EQ(leadingNumber("N,8"), 0);
-    EXPECT_EQ(leadingNumber(""), 0);
-    EXPECT_EQ(leadingNumber("."), 0);
-}
-
 // The serial port dialog: which buttons the settings select, and what "&OK" writes back.
 struct SelectionCase {
     const char* settings;

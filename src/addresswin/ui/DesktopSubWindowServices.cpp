@@ -6,6 +6,7 @@
 #include "platform/ui/FileChoice.h"
 #include "print/BitmapFile.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace kardeno {
