@@ -24,7 +24,8 @@ MultimediaController::MultimediaController(AddressDatabase& db, SubWindowService
 
 QString MultimediaController::caption() const
 {
-    return QStringLiteral("Multimediaerfassung   [") + QString::number(m_multimediaSlot) + QStringLiteral(".Datensatz]");
+    return QStringLiteral("Multimediaerfassung   [") + QString::number(m_multimediaSlot) +
+           QStringLiteral(".Datensatz]");
 }
 
 QByteArray MultimediaController::storedText(int slot) const

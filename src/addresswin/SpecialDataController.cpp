@@ -9,8 +9,7 @@
 
 namespace kardeno {
 
-SpecialDataController::SpecialDataController(AddressDatabase& db, SubWindowServices& services,
-                                             std::int32_t mainIndex)
+SpecialDataController::SpecialDataController(AddressDatabase& db, SubWindowServices& services, std::int32_t mainIndex)
     : SubWindowController(db, services), m_mainIndex(mainIndex)
 {
     m_db.openSpecialFile();
@@ -182,8 +181,8 @@ void SpecialDataController::takeOver()
 void SpecialDataController::dial()
 {
     ModemPort port(m_db.context(), m_services.serialDevice());
-    const DialResult result = dialAddress(m_db.context(), m_db.address.field(AddressRecord::Modem), port,
-                                          m_services.dialPrompt());
+    const DialResult result =
+        dialAddress(m_db.context(), m_db.address.field(AddressRecord::Modem), port, m_services.dialPrompt());
     if (result.carryOn) {
         m_closeRequested = true;
         return;

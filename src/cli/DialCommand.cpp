@@ -39,7 +39,8 @@ int runDialCommand(BatchContext& batch)
     const QByteArray number = address.field(AddressRecord::Modem);
     if (!dialAddress(batch.app, number, port, noWindow).ok)
         return ExitError;
-    batch.out.write(QStringLiteral("Gewählt: %1\n").arg(QString::fromLatin1(dialableNumber(number.trimmed()))).toUtf8());
+    batch.out.write(
+        QStringLiteral("Gewählt: %1\n").arg(QString::fromLatin1(dialableNumber(number.trimmed()))).toUtf8());
     return ExitOk;
 }
 

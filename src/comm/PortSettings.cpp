@@ -14,7 +14,7 @@ struct ShortBaud {
     int shortForm;
     qint32 rate;
 };
-constexpr ShortBaud ShortBauds[] = {{11, 110},   {15, 150},   {30, 300},   {60, 600},  {12, 1200},
+constexpr ShortBaud ShortBauds[] = {{11, 110},  {15, 150},  {30, 300},  {60, 600},  {12, 1200},
                                     {24, 2400}, {48, 4800}, {96, 9600}, {19, 19200}};
 
 std::optional<qint32> parseBaud(const QByteArray& text)
@@ -35,12 +35,18 @@ std::optional<SerialLine::Parity> parseParity(const QByteArray& text)
     if (text.size() != 1)
         return std::nullopt;
     switch (std::toupper(static_cast<unsigned char>(text[0]))) {
-    case 'N': return SerialLine::Parity::None;
-    case 'E': return SerialLine::Parity::Even;
-    case 'O': return SerialLine::Parity::Odd;
-    case 'M': return SerialLine::Parity::Mark;
-    case 'S': return SerialLine::Parity::Space;
-    default: return std::nullopt;
+    case 'N':
+        return SerialLine::Parity::None;
+    case 'E':
+        return SerialLine::Parity::Even;
+    case 'O':
+        return SerialLine::Parity::Odd;
+    case 'M':
+        return SerialLine::Parity::Mark;
+    case 'S':
+        return SerialLine::Parity::Space;
+    default:
+        return std::nullopt;
     }
 }
 

@@ -28,11 +28,16 @@ namespace {
 QSerialPort::Parity qtParity(SerialLine::Parity parity)
 {
     switch (parity) {
-    case SerialLine::Parity::None: return QSerialPort::NoParity;
-    case SerialLine::Parity::Even: return QSerialPort::EvenParity;
-    case SerialLine::Parity::Odd: return QSerialPort::OddParity;
-    case SerialLine::Parity::Mark: return QSerialPort::MarkParity;
-    case SerialLine::Parity::Space: return QSerialPort::SpaceParity;
+    case SerialLine::Parity::None:
+        return QSerialPort::NoParity;
+    case SerialLine::Parity::Even:
+        return QSerialPort::EvenParity;
+    case SerialLine::Parity::Odd:
+        return QSerialPort::OddParity;
+    case SerialLine::Parity::Mark:
+        return QSerialPort::MarkParity;
+    case SerialLine::Parity::Space:
+        return QSerialPort::SpaceParity;
     }
     return QSerialPort::NoParity;
 }
@@ -40,9 +45,12 @@ QSerialPort::Parity qtParity(SerialLine::Parity parity)
 QSerialPort::StopBits qtStopBits(SerialLine::StopBits stopBits)
 {
     switch (stopBits) {
-    case SerialLine::StopBits::One: return QSerialPort::OneStop;
-    case SerialLine::StopBits::OneAndHalf: return QSerialPort::OneAndHalfStop;
-    case SerialLine::StopBits::Two: return QSerialPort::TwoStop;
+    case SerialLine::StopBits::One:
+        return QSerialPort::OneStop;
+    case SerialLine::StopBits::OneAndHalf:
+        return QSerialPort::OneAndHalfStop;
+    case SerialLine::StopBits::Two:
+        return QSerialPort::TwoStop;
     }
     return QSerialPort::OneStop;
 }
@@ -50,9 +58,12 @@ QSerialPort::StopBits qtStopBits(SerialLine::StopBits stopBits)
 QSerialPort::FlowControl qtFlowControl(SerialLine::FlowControl flow)
 {
     switch (flow) {
-    case SerialLine::FlowControl::None: return QSerialPort::NoFlowControl;
-    case SerialLine::FlowControl::Software: return QSerialPort::SoftwareControl;
-    case SerialLine::FlowControl::Hardware: return QSerialPort::HardwareControl;
+    case SerialLine::FlowControl::None:
+        return QSerialPort::NoFlowControl;
+    case SerialLine::FlowControl::Software:
+        return QSerialPort::SoftwareControl;
+    case SerialLine::FlowControl::Hardware:
+        return QSerialPort::HardwareControl;
     }
     return QSerialPort::NoFlowControl;
 }

@@ -24,8 +24,7 @@ TEST_F(SpecialDataWindowRules, AnAddressWithoutSpecialDataGetsTheFirstFreeSlotWh
 {
     writeMain({personWithModem("1", "Erster", "", 0), personWithModem("2", "Zweiter", "", 2),
                personWithModem("3", "Dritter", "")});
-    writeFile(context.state.specialPath,
-              rawSpecial(0, {"a"}) + rawSpecial(-1) + rawSpecial(1, {"c"}) + rawSpecial(-1));
+    writeFile(context.state.specialPath, rawSpecial(0, {"a"}) + rawSpecial(-1) + rawSpecial(1, {"c"}) + rawSpecial(-1));
     const QByteArray specialBefore = specialFile();
     const QByteArray mainBefore = mainFile();
 
@@ -49,12 +48,12 @@ TEST_F(SpecialDataWindowRules, AnAddressWithoutSpecialDataGetsTheFirstFreeSlotWh
 
     const QByteArray special = specialFile();
     ASSERT_EQ(special.size(), 4 * 156);
-    EXPECT_EQ(fileInt32(special, 156, 1, 0), 2);                        // owner
-    EXPECT_EQ(slotText(special, 156, 1, 6, 13), "Kunde seit 1");        // 1. Zusatz
-    EXPECT_EQ(slotText(special, 156, 1, 141, 13), "1234567");           // Kontonummer
-    EXPECT_EQ(special.at(156 + 4), 1);                                  // VK of a new record
-    EXPECT_EQ(special.mid(0, 156), specialBefore.mid(0, 156));          // the others untouched
-    EXPECT_EQ(fileInt32(mainFile(), 542, 2, 477), 1);                   // the link
+    EXPECT_EQ(fileInt32(special, 156, 1, 0), 2);                 // owner
+    EXPECT_EQ(slotText(special, 156, 1, 6, 13), "Kunde seit 1"); // 1. Zusatz
+    EXPECT_EQ(slotText(special, 156, 1, 141, 13), "1234567");    // Kontonummer
+    EXPECT_EQ(special.at(156 + 4), 1);                           // VK of a new record
+    EXPECT_EQ(special.mid(0, 156), specialBefore.mid(0, 156));   // the others untouched
+    EXPECT_EQ(fileInt32(mainFile(), 542, 2, 477), 1);            // the link
     EXPECT_EQ(mainFile().left(2 * 542), mainBefore.left(2 * 542));
 }
 
@@ -88,10 +87,9 @@ TEST_F(SpecialDataWindowRules, FieldLoopPassesOverSlotOne)
         int slotAfter;
     };
     const Step steps[] = {
-        {Qt::Key_Up, 0},        {Qt::Key_Down, 2},   {Qt::Key_Up, 0},       {Qt::Key_PageDown, 8},
-        {Qt::Key_Return, 0},    {Qt::Key_Tab, 2},    {Qt::Key_Tab, 3},      {Qt::Key_Up, 2},
-        {Qt::Key_PageDown, 8},  {Qt::Key_Up, 7},     {Qt::Key_PageUp, 0},   {Qt::Key_Right, 2},
-        {Qt::Key_Left, 0},
+        {Qt::Key_Up, 0},     {Qt::Key_Down, 2},  {Qt::Key_Up, 0},   {Qt::Key_PageDown, 8}, {Qt::Key_Return, 0},
+        {Qt::Key_Tab, 2},    {Qt::Key_Tab, 3},   {Qt::Key_Up, 2},   {Qt::Key_PageDown, 8}, {Qt::Key_Up, 7},
+        {Qt::Key_PageUp, 0}, {Qt::Key_Right, 2}, {Qt::Key_Left, 0},
     };
     for (const Step& step : steps) {
         subKey(step.key);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AddressWindowFixture.h"
 #include "../comm/ModemTestSupport.h"
+#include "AddressWindowFixture.h"
 
 #include "addresswin/MultimediaController.h"
 #include "addresswin/SpecialDataController.h"

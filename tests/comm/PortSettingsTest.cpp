@@ -38,24 +38,22 @@ TEST_P(PortSettingsParsing, ReadsEveryPart)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PortSettingsParsing,
-    ::testing::Values(ParseCase{"com1:2400,e,7,1", "com1:", "/dev/ttyS0", 2400, Parity::Even, 7, StopBits::One},
-                      ParseCase{"COM2:9600,N,8,1", "COM2:", "/dev/ttyS1", 9600, Parity::None, 8, StopBits::One},
-                      ParseCase{"COM3:96,o,6,2", "COM3:", "/dev/ttyS2", 9600, Parity::Odd, 6, StopBits::Two},
-                      ParseCase{"COM4: 19200 , M , 8 , 1.5", "COM4:", "/dev/ttyS3", 19200, Parity::Mark, 8,
-                                StopBits::OneAndHalf},
-                      ParseCase{"com2:1000,s,5,1", "com2:", "/dev/ttyS1", 1000, Parity::Space, 5, StopBits::One},
-                      ParseCase{"/dev/ttyUSB0:38400,N,8,1", "/dev/ttyUSB0:", "/dev/ttyUSB0", 38400, Parity::None,
-                                8, StopBits::One},
-                      ParseCase{"/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0:115200,N,8,1",
-                                "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0:",
-                                "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0", 115200, Parity::None, 8,
-                                StopBits::One}));
+    ::testing::Values(
+        ParseCase{"com1:2400,e,7,1", "com1:", "/dev/ttyS0", 2400, Parity::Even, 7, StopBits::One},
+        ParseCase{"COM2:9600,N,8,1", "COM2:", "/dev/ttyS1", 9600, Parity::None, 8, StopBits::One},
+        ParseCase{"COM3:96,o,6,2", "COM3:", "/dev/ttyS2", 9600, Parity::Odd, 6, StopBits::Two},
+        ParseCase{"COM4: 19200 , M , 8 , 1.5", "COM4:", "/dev/ttyS3", 19200, Parity::Mark, 8, StopBits::OneAndHalf},
+        ParseCase{"com2:1000,s,5,1", "com2:", "/dev/ttyS1", 1000, Parity::Space, 5, StopBits::One},
+        ParseCase{"/dev/ttyUSB0:38400,N,8,1", "/dev/ttyUSB0:", "/dev/ttyUSB0", 38400, Parity::None, 8, StopBits::One},
+        ParseCase{"/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0:115200,N,8,1",
+                  "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0:",
+                  "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0", 115200, Parity::None, 8, StopBits::One}));
 
 TEST(PortSettings, RefusesStringsThatAreNotWhole)
 {
-    for (const char* text : {"", "COM2", "COM2:", ":9600,N,8,1", "COM2:9600,N,8", "COM2:9600,N,8,1,P",
-                             "COM2:abc,N,8,1", "COM2:-9600,N,8,1", "COM2:9600,X,8,1", "COM2:9600,NN,8,1",
-                             "COM2:9600,N,9,1", "COM2:9600,N,4,1", "COM2:9600,N,8,3", "COM2:9600,N,8,"})
+    for (const char* text : {"", "COM2", "COM2:", ":9600,N,8,1", "COM2:9600,N,8", "COM2:9600,N,8,1,P", "COM2:abc,N,8,1",
+                             "COM2:-9600,N,8,1", "COM2:9600,X,8,1", "COM2:9600,NN,8,1", "COM2:9600,N,9,1",
+                             "COM2:9600,N,4,1", "COM2:9600,N,8,3", "COM2:9600,N,8,"})
         EXPECT_FALSE(parsePortSettings(text)) << text;
 }
 

@@ -8,8 +8,7 @@
 
 namespace kardeno {
 
-MultimediaWindow::MultimediaWindow(MultimediaController& controller, std::function<QImage()> picture,
-                                   QWidget* parent)
+MultimediaWindow::MultimediaWindow(MultimediaController& controller, std::function<QImage()> picture, QWidget* parent)
     : SubWindow(controller, multimediaGeometry, multimediaRegistry, parent), m_controller(controller),
       m_picture(std::move(picture))
 {
@@ -41,7 +40,8 @@ void MultimediaWindow::run(AddressDatabase& db, std::int32_t mainIndex, QWidget*
 {
     DesktopSubWindowServices services(parent);
     MultimediaController controller(db, services, mainIndex);
-    MultimediaWindow window(controller, [&services] { return services.previewImage(); }, parent);
+    MultimediaWindow window(
+        controller, [&services] { return services.previewImage(); }, parent);
     services.setParent(&window);
     window.exec();
     window.rethrowFailure();

@@ -23,8 +23,7 @@ public:
     // The window's geometry and its field registry follow from the grid of its font.
     using GeometryOf = SubWindowGeometry (*)(const GridMetrics&);
     using RegistryOf = FieldRegistry (*)(const GridMetrics&);
-    SubWindow(SubWindowController& controller, GeometryOf geometryOf, RegistryOf registryOf,
-              QWidget* parent = nullptr);
+    SubWindow(SubWindowController& controller, GeometryOf geometryOf, RegistryOf registryOf, QWidget* parent = nullptr);
 
     SubWindowView* form() const { return m_form; }
     const GridMetrics& grid() const;

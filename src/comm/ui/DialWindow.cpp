@@ -1,18 +1,11 @@
 #include "comm/ui/DialWindow.h"
 
+#include "comm/ui/DialogFont.h"
+
 #include <QApplication>
 #include <QPushButton>
 
 namespace kardeno {
-
-namespace {
-QFont dialogFont()
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(16);
-    return font;
-}
-} // namespace
 
 DialWindow::DialWindow(const AppSettings& settings, QWidget* parent) : QDialog(parent), m_settings(settings)
 {

@@ -1,6 +1,7 @@
 #include "comm/ui/SerialPortDialog.h"
 
 #include "comm/CommSettings.h"
+#include "comm/ui/DialogFont.h"
 #include "platform/Help.h"
 
 #include <QButtonGroup>
@@ -9,15 +10,6 @@
 #include <QRadioButton>
 
 namespace kardeno {
-
-namespace {
-QFont dialogFont()
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(16);
-    return font;
-}
-} // namespace
 
 SerialPortDialog::SerialPortDialog(AppContext& context, SerialDevice& device, QWidget* parent)
     : QDialog(parent), m_context(context), m_device(device)

@@ -37,8 +37,8 @@ QString chooseExistingFile(QWidget* parent, const QString& title, const QString&
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({qtNameFilter(filterName, pattern),
-                           qtNameFilter(QStringLiteral("Alle Dateien (*.*)"), QStringLiteral("*.*"))});
+    dialog.setNameFilters(
+        {qtNameFilter(filterName, pattern), qtNameFilter(QStringLiteral("Alle Dateien (*.*)"), QStringLiteral("*.*"))});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
