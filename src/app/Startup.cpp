@@ -3,6 +3,7 @@
 #include "db/AddressDatabase.h"
 #include "platform/Environment.h"
 #include "platform/FileError.h"
+#include "platform/Help.h"
 #include "settings/ConfigFile.h"
 
 #include <QDir>
@@ -56,8 +57,7 @@ void readConfiguration(AppContext& context)
 void shutdown(AppContext& context)
 {
     saveSettings(context);
-    // HELP QUIT: the help viewer is told to quit for the main window here.
-    (void)context;
+    closeHelp();
 }
 
 void openMainFileQuietly(AppContext& context)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace kardeno {
 
@@ -18,6 +19,16 @@ public:
 // The viewer is not owned; pass nullptr to remove it.
 void setHelpViewer(HelpViewer* viewer);
 HelpViewer* helpViewer();
+
+// The keywords of the help book: every window with a "&Hilfe", "?" or F1 opens the page of its keyword.
+const QStringList& helpKeywords();
+// The keywords of the contents page and of the page on using the help window.
+QString contentsKeyword();
+QString helpOnHelpKeyword();
+
+// What a viewer that cannot start shows: "Ich kann die Hilfe nicht starten!" with the single button "&Weiter".
+class AlertPresenter;
+void showHelpFailure(AlertPresenter& alerts);
 
 void showHelpContents();
 void showHelpTopic(const QString& keyword);

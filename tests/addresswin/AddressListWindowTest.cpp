@@ -5,6 +5,7 @@
 #include "addresswin/ui/DesktopAddressServices.h"
 #include "db/SearchScan.h"
 #include "db/SimilarAddressCheck.h"
+#include "platform/RecordingHelpViewer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,6 +65,17 @@ TEST(AddressListWindow, KeysMoveTheHighlightAndEnterPicks)
     QTest::keyClick(window.view(), Qt::Key_Return);
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_EQ(window.controller().pickedIndex(), 24);
+}
+
+TEST(AddressListWindow, HelpMenuOpensTheListPage)
+{
+    WindowFixture f(3);
+    RecordingHelpViewer help;
+    AddressListWindow window(*f.db, {});
+    window.show();
+    window.findChild<QAction*>(QStringLiteral("helpAction"))->trigger();
+    EXPECT_EQ(help.topics, QStringList{QStringLiteral("Adressenliste")});
+    EXPECT_TRUE(window.isVisible());
 }
 
 TEST(AddressListWindow, RunsOnAListFileAndReturnsThePickedRecord)

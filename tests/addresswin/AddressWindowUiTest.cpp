@@ -10,6 +10,7 @@
 #include "app/CommandTable.h"
 #include "app/MenuTables.h"
 #include "platform/FileError.h"
+#include "platform/RecordingHelpViewer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -166,6 +167,31 @@ TEST_F(AddressWindowUi, SearchWithSeveralHitsPicksFromTheListWindow)
     EXPECT_TRUE(listShown);
     EXPECT_EQ(titleAfterPick, QStringLiteral("Kundenbearbeitung [1. Datensatz]"));
     EXPECT_EQ(storedCount(), 3);
+}
+
+// "?", F1 and the menu's "&Hilfe" open the form's page; "&Hilfe zu Hilfe" the page on the help window.
+TEST_F(AddressWindowUi, HelpButtonKeyAndMenuReachTheHelpViewer)
+{
+    writeMain({person("1", "Erster").bytes});
+    db = std::make_unique<AddressDatabase>(context);
+    DesktopAddressServices desktop(nullptr);
+    RecordingHelpViewer help;
+    AddressWindowController::Options options;
+    options.title = QStringLiteral("Kundenbearbeitung");
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<AddressWindow*>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        QTest::mouseClick(window->button(0x65), Qt::LeftButton);
+        QTest::keyClick(window->form(), Qt::Key_F1);
+        window->findChild<QAction*>(QStringLiteral("menuItem22"))->trigger();
+        window->findChild<QAction*>(QStringLiteral("menuItem24"))->trigger();
+        // The menu's choices run once the menu has closed; Esc comes after them.
+        QTimer::singleShot(0, window, [window] { QTest::keyClick(window->form(), Qt::Key_Escape); });
+    });
+    AddressWindow::run(*db, desktop, options, nullptr);
+    EXPECT_EQ(help.topics, QStringList(3, QStringLiteral("Adressen-Formular")));
+    EXPECT_EQ(help.helpOnHelp, 1);
 }
 
 TEST_F(AddressWindowUi, EditCommandOpensTheWindowOnTheFreeSlot)

@@ -4,14 +4,19 @@
 #include "app/ui/AboutBoxes.h"
 #include "app/ui/ToolPictures.h"
 #include "app/ui/WorkProgressWindow.h"
+#include "app/Startup.h"
 #include "app/wiring/RegisterCommands.h"
 #include "db/AddressRecord.h"
 #include "platform/FileError.h"
-#include "platform/ui/AlertBox.h"
+#include "platform/RecordingHelpViewer.h"
 #include "settings/ConfigFile.h"
+#include "settings/ui/SettingsFormView.h"
+#include "settings/ui/SettingsWindow.h"
+#include "platform/ui/AlertBox.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -439,4 +444,86 @@ TEST_F(MainWindowTest, AlarmTimerOfTheMainLoop)
     commands.setStartupCheck([&](CommandServices&) { ++checks; });
     window->runStartupCheck();
     EXPECT_EQ(checks, 1);
+}
+
+TEST_F(MainWindowTest, HelpMenuEntriesOpenTheContentsAndHelpOnHelp)
+{
+    RecordingHelpViewer help;
+    window->menuAction(MainMenuIndex::HelpContents)->trigger();
+    window->menuAction(MainMenuIndex::HelpOnHelp)->trigger();
+    EXPECT_EQ(help.contents, 1);
+    EXPECT_EQ(help.helpOnHelp, 1);
+}
+
+// The first start (no configuration file): the sender window opens before the main loop; cancelling it keeps the
+// initial settings, accepting it writes the configuration file. With a file there, nothing opens.
+TEST_F(MainWindowTest, FirstStartOpensTheSenderWindow)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDir(dir.path()).mkdir(QStringLiteral("data"));
+    context.state.programDir = dir.path();
+    context.state.windowsDir = dir.filePath(QStringLiteral("data"));
+    context.settings = initialSettings(context.state, clock);
+    const AppSettings initial = context.settings;
+    const QString config = QDir(dir.path()).filePath(configFileName());
+
+    auto answerSender = [](bool accept, QString* title) {
+        QTimer::singleShot(0, [accept, title] {
+            auto* sender = qobject_cast<SettingsWindow*>(QApplication::activeModalWidget());
+            if (!sender)
+                return;
+            *title = sender->windowTitle();
+            QTest::keyClicks(sender->form(), QStringLiteral("Meine Firma"));
+            if (accept)
+                QTest::mouseClick(sender->button(0x68), Qt::LeftButton);
+            else
+                QTest::keyClick(sender->form(), Qt::Key_Escape);
+        });
+    };
+
+    readConfiguration(context);
+    ASSERT_TRUE(context.state.noConfigFound);
+    QString title;
+    answerSender(false, &title);
+    window->runFirstStart();
+    EXPECT_EQ(title, QStringLiteral("Absendereingabe"));
+    EXPECT_EQ(context.settings, initial);
+    EXPECT_FALSE(QFile::exists(config));
+
+    title.clear();
+    answerSender(true, &title);
+    window->runFirstStart();
+    EXPECT_EQ(title, QStringLiteral("Absendereingabe"));
+    ASSERT_TRUE(QFile::exists(config));
+    readConfiguration(context);
+    EXPECT_FALSE(context.state.noConfigFound);
+    EXPECT_EQ(context.settings.sender.field(SenderRecord::Name1), QByteArray("Meine Firma"));
+
+    title.clear();
+    answerSender(false, &title);
+    window->runFirstStart();
+    QApplication::processEvents();
+    EXPECT_TRUE(title.isEmpty()); // a configuration file was found: no sender window
+}
+
+TEST_F(MainWindowTest, SettingsEntriesOpenTheirWindows)
+{
+    const std::pair<int, const char*> entries[] = {{MainMenuIndex::SenderSettings, "Absendereingabe"},
+                                                   {MainMenuIndex::GeneralSettings, "allgemeine Einstellung"},
+                                                   {MainMenuIndex::SpecialSettings, "spezial Einstellung"}};
+    QTemporaryDir dir;
+    context.state.programDir = dir.path();
+    context.state.windowsDir = dir.path();
+    for (const auto& [index, title] : entries) {
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (auto* settings = qobject_cast<SettingsWindow*>(QApplication::activeModalWidget())) {
+                shown = settings->windowTitle();
+                QTest::keyClick(settings->form(), Qt::Key_Escape);
+            }
+        });
+        window->runMenuCommand(index);
+        EXPECT_EQ(shown, QString::fromUtf8(title));
+    }
 }

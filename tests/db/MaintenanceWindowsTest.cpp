@@ -6,6 +6,7 @@
 #include "db/ui/SortDialog.h"
 #include "db/ui/StatisticsWindow.h"
 #include "platform/Alerts.h"
+#include "platform/RecordingHelpViewer.h"
 #include "platform/ScriptedAlerts.h"
 
 #include <QAbstractButton>
@@ -157,17 +158,14 @@ TEST_F(MaintenanceWindowsTest, helpAndAbbruch)
 {
     const QByteArray before = files.mainBytes();
     auto dialog = openDialog();
-    QStringList helpAsked;
-    int helpClosed = 0;
-    dialog->showHelp = [&](const QString& keyword) { helpAsked << keyword; };
-    dialog->closeHelp = [&] { ++helpClosed; };
+    RecordingHelpViewer help;
     QTest::mouseClick(child<QPushButton>(*dialog, QStringLiteral("helpButton")), Qt::LeftButton);
-    EXPECT_EQ(helpAsked, QStringList{QStringLiteral("Sortierung")});
+    EXPECT_EQ(help.topics, QStringList{QStringLiteral("Sortierung")});
     EXPECT_TRUE(dialog->isVisible());
     QTest::mouseClick(child<QPushButton>(*dialog, QStringLiteral("cancelButton")), Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
-    EXPECT_EQ(helpClosed, 1);
+    EXPECT_EQ(help.closes, 1);
     EXPECT_EQ(files.mainBytes(), before);
 }
 

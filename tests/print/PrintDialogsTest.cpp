@@ -1,3 +1,4 @@
+#include "platform/RecordingHelpViewer.h"
 #include "platform/ScriptedAlerts.h"
 #include "print/PrintDialogsLogic.h"
 #include "print/ui/PrintRangeDialog.h"
@@ -164,6 +165,30 @@ TEST_F(PrintDialogsTest, RangeDialogGivesKeywordCopiesAsTypedAndThePrinter)
     PrintRangeDialog cancelled(range, 1);
     clickLater(&cancelled, "cancelButton");
     EXPECT_FALSE(cancelled.run());
+}
+
+TEST_F(PrintDialogsTest, HelpButtonsOpenTheirPagesAndTheSetupDialogClosesItsHelp)
+{
+    RecordingHelpViewer help;
+    PrinterSetupDialog setup(controller);
+    QTimer::singleShot(0, &setup, [&setup] {
+        QTest::mouseClick(setup.findChild<QPushButton*>(QStringLiteral("helpButton")), Qt::LeftButton);
+        EXPECT_TRUE(setup.isVisible());
+        QTest::mouseClick(setup.findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+    });
+    setup.run();
+    EXPECT_EQ(help.topics, QStringList{QStringLiteral("Drucker einrichten")});
+    EXPECT_EQ(help.closes, 1);
+
+    PrintRangeController range(printerSlots, 2);
+    PrintRangeDialog dialog(range, 1);
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("helpButton")), Qt::LeftButton);
+        EXPECT_TRUE(dialog.isVisible());
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+    });
+    EXPECT_FALSE(dialog.run());
+    EXPECT_EQ(help.topics, (QStringList{QStringLiteral("Drucker einrichten"), QStringLiteral("Druckerdialog")}));
 }
 
 TEST_F(PrintDialogsTest, ProgressWindowCountsAndAborts)

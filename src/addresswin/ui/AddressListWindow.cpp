@@ -5,6 +5,7 @@
 #include "db/AddressDatabase.h"
 #include "db/SearchScan.h"
 #include "platform/Environment.h"
+#include "platform/Help.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -16,8 +17,6 @@
 namespace kardeno {
 
 namespace {
-
-AddressListHelp g_help = nullptr;
 
 QString printListPath(AppState& state)
 {
@@ -36,11 +35,6 @@ AddressListController::Scroll scrollOf(int sliderAction)
 }
 
 } // namespace
-
-void setAddressListHelp(AddressListHelp help)
-{
-    g_help = help;
-}
 
 AddressListWindow::AddressListWindow(AddressDatabase& db, std::vector<std::int32_t> listIndexes, QWidget* parent)
     : QDialog(parent), m_db(db), m_controller(db, db.context().settings, std::move(listIndexes))
@@ -129,7 +123,9 @@ void AddressListWindow::buildMenu()
     m_printAction->setEnabled(addressListPrinter() != nullptr);
     connect(m_printAction, &QAction::triggered, this, [this] { printList(); });
     QMenu* help = menuBar->addMenu(QStringLiteral("&Hilfe"));
-    connect(help->addAction(QStringLiteral("&Hilfe")), &QAction::triggered, this, [this] { showHelp(); });
+    QAction* helpAction = help->addAction(QStringLiteral("&Hilfe"));
+    helpAction->setObjectName(QStringLiteral("helpAction"));
+    connect(helpAction, &QAction::triggered, this, [this] { showHelp(); });
 }
 
 QAction* AddressListWindow::modeAction(AddressListMode mode) const
@@ -227,8 +223,7 @@ void AddressListWindow::printList()
 
 void AddressListWindow::showHelp()
 {
-    if (g_help)
-        g_help(QStringLiteral("Adressenliste"));
+    showHelpTopic(QStringLiteral("Adressenliste"));
 }
 
 bool AddressListWindow::runModal()

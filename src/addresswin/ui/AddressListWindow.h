@@ -77,8 +77,4 @@ std::int32_t pickFromWholeDatabase(AddressDatabase& db, QWidget* parent = nullpt
 // window in Edit mode with the title "Kundenbearbeitung".
 void runAddressListCommand(AppContext& context, QWidget* parent);
 
-// Help for the list ("Adressenliste"); the shell installs the help viewer. Without one nothing happens.
-using AddressListHelp = void (*)(const QString& keyword);
-void setAddressListHelp(AddressListHelp help);
-
 } // namespace kardeno

@@ -5,6 +5,7 @@
 #include "addresswin/ui/PictureWindow.h"
 #include "addresswin/ui/SpecialDataWindow.h"
 #include "platform/Beep.h"
+#include "platform/Help.h"
 #include "platform/SoundPlayer.h"
 #include "print/BitmapFile.h"
 
@@ -49,14 +50,12 @@ void DesktopAddressServices::beep()
 
 void DesktopAddressServices::showHelp(const QString& keyword)
 {
-    if (platform().showHelp)
-        platform().showHelp(keyword);
+    showHelpTopic(keyword);
 }
 
 void DesktopAddressServices::showHelpOnHelp()
 {
-    if (platform().showHelpOnHelp)
-        platform().showHelpOnHelp();
+    kardeno::showHelpOnHelp();
 }
 
 void DesktopAddressServices::playSound(const QString& path)

@@ -9,12 +9,9 @@ class QWidget;
 namespace kardeno {
 
 // The address window's surroundings on the desktop: system beep, busy cursor, the address list window, the
-// picture window and the sound player. Help is reached through functions that the program installs once at
-// start-up (setAddressWindowPlatform); without them nothing happens. Sound plays through the platform's player
-// unless another one is installed.
+// picture window, the help viewer and the sound player. Sound plays through the platform's player unless another
+// one is installed.
 struct AddressWindowPlatform {
-    std::function<void(const QString& keyword)> showHelp;
-    std::function<void()> showHelpOnHelp;
     std::function<void(const QString& path)> playSound; // plays to the end
 };
 void setAddressWindowPlatform(AddressWindowPlatform platform);

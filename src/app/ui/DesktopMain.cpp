@@ -9,6 +9,7 @@
 #include "platform/Environment.h"
 #include "platform/FileError.h"
 #include "platform/ui/AlertBox.h"
+#include "platform/ui/DesktopHelpViewer.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -38,6 +39,8 @@ int runDesktop(int argc, char** argv, CommandRegistration registerCommands)
     WidgetAlerts alerts(&window);
     context.alerts = &alerts;
     window.setGeometry(QApplication::primaryScreen()->availableGeometry());
+    DesktopHelpViewer help(helpCollectionPath(context.state.programDir), alerts, &window);
+    setHelpViewer(&help);
 
     // Every setting at its initial value, then the menus' commands.
     context.settings = initialSettings(context.state, *context.clock);
@@ -51,10 +54,7 @@ int runDesktop(int argc, char** argv, CommandRegistration registerCommands)
     window.holdOpenDatabase();
     window.repaintMainWindow();
 
-    if (context.state.noConfigFound) {
-        // SENDER DIALOG: on the first start the sender settings window opens here, then the window is repainted.
-        window.repaintMainWindow();
-    }
+    window.runFirstStart();
     context.state.titledDatabase.clear();
     window.refreshTitle();
 
@@ -74,7 +74,9 @@ int runDesktop(int argc, char** argv, CommandRegistration registerCommands)
         window.close();
         QApplication::quit();
     });
-    return app.exec();
+    const int result = app.exec();
+    setHelpViewer(nullptr);
+    return result;
 }
 
 } // namespace kardeno

@@ -81,6 +81,14 @@ void MainWindow::alarmTimerElapsed()
     afterEvent();
 }
 
+void MainWindow::runFirstStart()
+{
+    if (!m_context.state.noConfigFound)
+        return;
+    runMenuCommand(MainMenuIndex::SenderSettings);
+    repaintMainWindow();
+}
+
 void MainWindow::runStartupCheck()
 {
     m_runner.startupCheck();

@@ -55,6 +55,8 @@ public:
 
     // Timer 1 of the main loop: runs the appointment alarm unless a command runs.
     void alarmTimerElapsed();
+    // The first start (no configuration file was found): the sender settings window, before the main loop.
+    void runFirstStart();
     // The start-up appointment check, before the main loop.
     void runStartupCheck();
     QTimer* alarmTimer() const { return m_alarmTimer; }

@@ -2,6 +2,7 @@
 
 #include "app/MenuTables.h"
 #include "app/ui/AboutBoxes.h"
+#include "platform/Help.h"
 
 namespace kardeno {
 
@@ -15,6 +16,8 @@ void askToEndProgram(CommandServices& services)
 void registerShellCommands(CommandTable& table)
 {
     table.set(MainMenuIndex::End, askToEndProgram);
+    table.set(MainMenuIndex::HelpContents, [](CommandServices&) { showHelpContents(); });
+    table.set(MainMenuIndex::HelpOnHelp, [](CommandServices&) { showHelpOnHelp(); });
     table.set(MainMenuIndex::About, [](CommandServices& services) { showAbout(services.mainWindow()); });
 }
 

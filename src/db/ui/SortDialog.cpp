@@ -1,6 +1,7 @@
 #include "db/ui/SortDialog.h"
 
 #include "platform/Alerts.h"
+#include "platform/Help.h"
 #include "platform/Progress.h"
 
 #include <QApplication>
@@ -88,10 +89,7 @@ SortDialog::SortDialog(const QString& mainPath, ProgressSink& progress, AlertPre
     help->setAutoDefault(false);
     close->setAutoDefault(false);
     connect(m_sort, &QPushButton::clicked, this, &SortDialog::startSort);
-    connect(help, &QPushButton::clicked, this, [this] {
-        if (showHelp)
-            showHelp(QStringLiteral("Sortierung"));
-    });
+    connect(help, &QPushButton::clicked, this, [] { showHelpTopic(QStringLiteral("Sortierung")); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     setOptions({});
@@ -154,8 +152,7 @@ void SortDialog::startSort()
 
 void SortDialog::done(int result)
 {
-    if (closeHelp)
-        closeHelp();
+    closeHelp();
     QDialog::done(result);
 }
 

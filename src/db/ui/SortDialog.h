@@ -19,6 +19,7 @@ class ProgressSink;
 
 // "Datenbank sortieren": the field to sort by, the direction and the kind of comparison. "&Sortieren" sorts
 // the main file; the dialog closes after a finished sort and stays open after a cancel or a lack of space.
+// "&Hilfe" opens the help page "Sortierung", which closes with the dialog.
 class SortDialog : public QDialog {
     Q_OBJECT
 public:
@@ -27,9 +28,6 @@ public:
     SortOptions options() const;
     void setOptions(const SortOptions& options);
 
-    // Opens help with a keyword ("Sortierung"); closeHelp is called when the dialog closes.
-    std::function<void(const QString& keyword)> showHelp;
-    std::function<void()> closeHelp;
     // Replaces the free-space probe of the sort (tests).
     std::function<qint64(const QString& directory)> freeBytes;
 

@@ -62,6 +62,7 @@ PrinterSetupDialog::PrinterSetupDialog(PrinterSetupController& controller, QWidg
     });
     connect(help, &QPushButton::clicked, this, [] { showHelpTopic(QStringLiteral("Drucker einrichten")); });
     connect(cancel, &QPushButton::clicked, this, &PrinterSetupDialog::reject);
+    connect(help, &QPushButton::clicked, this, [] { showHelpTopic(QStringLiteral("Drucker einrichten")); });
 }
 
 int PrinterSetupDialog::checkedSlot() const
@@ -88,6 +89,13 @@ void PrinterSetupDialog::reject()
     if (!m_failure)
         guarded([this] { m_controller.cancel(); });
     QDialog::reject();
+}
+
+// The help window opened from the dialog closes with it.
+void PrinterSetupDialog::done(int result)
+{
+    closeHelp();
+    QDialog::done(result);
 }
 
 void PrinterSetupDialog::run()

@@ -26,6 +26,7 @@ public:
 
 protected:
     void reject() override;
+    void done(int result) override;
 
 private:
     int checkedSlot() const;
