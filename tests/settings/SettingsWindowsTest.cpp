@@ -109,6 +109,13 @@ TEST_F(SettingsWindows, SenderRegistryNumbersTelefonBtxThenTelefaxTelex)
     for (int number = 0; number < 14; ++number)
         EXPECT_EQ(form.slotForRegistryNumber(number), expected[number]) << number;
     EXPECT_EQ(form.slotForRegistryNumber(14), -1);
+    // Each line is as wide as its field: "BLZ" under "Bank" ends before the "Kontonummer" beside it.
+    const GridMetrics grid{8, 16};
+    const FieldRegistry registry = form.registry(grid);
+    ASSERT_EQ(registry.size(), 14);
+    EXPECT_EQ(registry.rect(8), QRect(QPoint(13 * 8 - 1, 12 * 16 - 1), QPoint(43 * 8, 13 * 16)));
+    EXPECT_EQ(registry.rect(9), QRect(QPoint(13 * 8 - 1, 13 * 16 - 1), QPoint(25 * 8, 14 * 16)));
+    EXPECT_EQ(registry.hit(41 * 8 + 2, 13 * 16 + 5), -1);
     for (SettingsWindowKind kind : {SettingsWindowKind::General, SettingsWindowKind::Special}) {
         const SettingsForm& identity = settingsForm(kind);
         for (int number = 0; number < identity.slotCount(); ++number)

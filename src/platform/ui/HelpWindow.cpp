@@ -52,6 +52,9 @@ HelpWindow::HelpWindow(QHelpEngine& engine, const QUrl& contentsPage, QWidget* p
     buttons->addWidget(close);
 
     m_browser = new HelpBrowser(engine, this);
+    // The pages' style sheet, for the browser that does not read linked ones.
+    m_browser->document()->setDefaultStyleSheet(
+        QString::fromUtf8(engine.fileData(contentsPage.resolved(QUrl(QStringLiteral("hilfe.css"))))));
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("helpTabs"));
     // Views of our own on the engine's models: the engine's ready-made widgets belong to the engine and would
@@ -60,6 +63,12 @@ HelpWindow::HelpWindow(QHelpEngine& engine, const QUrl& contentsPage, QWidget* p
     m_tree->setObjectName(QStringLiteral("helpContentsTree"));
     m_tree->setHeaderHidden(true);
     m_tree->setModel(engine.contentModel());
+    // The book's first level is open; the contents are read in the background and may arrive later.
+    m_tree->expandToDepth(0);
+    connect(engine.contentModel(), &QHelpContentModel::contentsCreated, m_tree, [this] {
+        m_tree->expandToDepth(0);
+        followContents(m_browser->source());
+    });
     m_tabs->addTab(m_tree, QStringLiteral("I&nhalt"));
 
     auto* indexPage = new QWidget(this);

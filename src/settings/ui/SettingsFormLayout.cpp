@@ -116,11 +116,19 @@ int SettingsForm::slotForRegistryNumber(int number) const
     return -1;
 }
 
+int SettingsForm::lineWidth(const SettingsFrame& frame, int line) const
+{
+    const int slot = frame.lineSlots[line];
+    return slot >= 0 ? fields[slot].maxChars : frame.width;
+}
+
 FieldRegistry SettingsForm::registry(const GridMetrics& grid) const
 {
     FieldRegistry registry;
-    for (const SettingsFrame& frame : frames)
-        registry.add(frame.column, frame.row, frame.width, frame.lines(), grid);
+    for (const SettingsFrame& frame : frames) {
+        for (int line = 0; line < frame.lines(); ++line)
+            registry.add(frame.column, frame.row + line, lineWidth(frame, line), 1, grid);
+    }
     return registry;
 }
 

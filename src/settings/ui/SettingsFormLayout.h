@@ -39,7 +39,8 @@ struct SettingsSlot {
     int maxChars;
 };
 
-// A framed input field of one or more lines; each line is one entry of the field registry and edits one slot.
+// A framed input field of one or more lines; each line is one entry of the field registry and edits one slot, and
+// is as wide as that slot takes characters. A frame without slots (-1) is width characters wide.
 struct SettingsFrame {
     double column;
     double row;
@@ -71,6 +72,7 @@ struct SettingsForm {
     // The slot that a registry entry edits, or -1.
     int slotForRegistryNumber(int number) const;
     FieldRegistry registry(const GridMetrics& grid) const;
+    int lineWidth(const SettingsFrame& frame, int line) const;
     // The first button (ids ascending, up to 170) whose caption holds "&" followed by the letter, in upper case.
     std::optional<int> controlForMnemonic(char letter) const;
 };

@@ -58,12 +58,22 @@ QRect SettingsFormView::fieldRect(int slot) const
     return {};
 }
 
-// The outline of a frame of several lines: from the top of its first registry line to the bottom of its last.
-QRect SettingsFormView::frameRect(const SettingsFrame& frame) const
+// A frame of lines of one width is one outline; lines of different widths are framed one by one.
+void SettingsFormView::drawFrame(QPainter& p, const SettingsFrame& frame) const
 {
+    const SettingsForm& form = m_controller.form();
     FieldRegistry lines;
-    lines.add(frame.column, frame.row, frame.width, frame.lines(), m_grid);
-    return lines.rect(0).united(lines.rect(lines.size() - 1));
+    bool sameWidth = true;
+    for (int line = 0; line < frame.lines(); ++line) {
+        lines.add(frame.column, frame.row + line, form.lineWidth(frame, line), 1, m_grid);
+        sameWidth = sameWidth && form.lineWidth(frame, line) == form.lineWidth(frame, 0);
+    }
+    if (sameWidth) {
+        inputFrame(p, lines.rect(0).united(lines.rect(lines.size() - 1)));
+        return;
+    }
+    for (int line = 0; line < lines.size(); ++line)
+        inputFrame(p, lines.rect(line));
 }
 
 void SettingsFormView::paintEvent(QPaintEvent*)
@@ -80,14 +90,12 @@ void SettingsFormView::paintEvent(QPaintEvent*)
         p.drawText(m_grid.x(column), m_grid.y(row) + metrics.ascent(), text);
     };
     if (form.checkBoxFrame)
-        inputFrame(p, frameRect(*form.checkBoxFrame));
+        drawFrame(p, *form.checkBoxFrame);
+    for (const SettingsFrame& frame : form.frames)
+        drawFrame(p, frame);
     p.setPen(Qt::black);
     for (const SettingsLabel& label : form.labels)
         drawText(label.column, label.row, QString::fromUtf8(label.text));
-
-    for (const SettingsFrame& frame : form.frames)
-        inputFrame(p, frameRect(frame));
-    p.setPen(Qt::black);
     for (int slot = 0; slot < form.slotCount(); ++slot) {
         const SettingsSlot& s = form.fields[slot];
         drawText(s.column, s.row, fromAnsi(m_controller.slotText(slot)));

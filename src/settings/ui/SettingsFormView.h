@@ -34,7 +34,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    QRect frameRect(const SettingsFrame& frame) const;
+    void drawFrame(class QPainter& painter, const SettingsFrame& frame) const;
 
     SettingsFormController& m_controller;
     GridMetrics m_grid;

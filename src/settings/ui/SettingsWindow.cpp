@@ -4,6 +4,7 @@
 #include "platform/ui/SystemFont.h"
 #include "settings/ui/SettingsFormView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QPushButton>
@@ -77,8 +78,12 @@ SettingsWindow::SettingsWindow(SettingsFormController& controller, QWidget* pare
         if (control.checkBox) {
             auto* box = new QCheckBox(QString::fromUtf8(control.caption), m_form);
             box->setChecked(controller.addressCheck());
+            // It stands inside a white frame, like the input fields.
+            QPalette palette = box->palette();
+            palette.setColor(QPalette::Window, Qt::white);
+            palette.setColor(QPalette::WindowText, Qt::black);
+            box->setPalette(palette);
             box->setAutoFillBackground(true);
-            box->setPalette(QPalette(Qt::black, Qt::white));
             connect(box, &QCheckBox::toggled, this,
                     [this](bool checked) { act([&] { m_controller.setAddressCheck(checked); }); });
             button = box;
@@ -88,6 +93,7 @@ SettingsWindow::SettingsWindow(SettingsFormController& controller, QWidget* pare
             button = push;
         }
         button->setObjectName(QStringLiteral("control%1").arg(control.id, 2, 16, QLatin1Char('0')));
+        button->setFont(QApplication::font()); // the buttons speak in the proportional system font
         button->setFocusPolicy(Qt::NoFocus);
         button->setGeometry(settingsButtonRect(control, grid));
         // Alt + letter is the window's own rule (the first control with that letter), not Qt's.
