@@ -74,7 +74,7 @@ HelpWindow::HelpWindow(QHelpEngine& engine, const QUrl& contentsPage, QWidget* p
     auto* indexPage = new QWidget(this);
     auto* indexLayout = new QVBoxLayout(indexPage);
     indexLayout->setContentsMargins(4, 4, 4, 4);
-    auto* indexLabel = new QLabel(QStringLiteral("Suchen &nach:"), indexPage);
+    auto* indexLabel = new QLabel(QStringLiteral("Stich&wort:"), indexPage);
     m_indexFilter = new QLineEdit(indexPage);
     m_indexFilter->setObjectName(QStringLiteral("helpIndexFilter"));
     indexLabel->setBuddy(m_indexFilter);
@@ -104,6 +104,10 @@ HelpWindow::HelpWindow(QHelpEngine& engine, const QUrl& contentsPage, QWidget* p
     connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QWidget::setEnabled);
     connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QWidget::setEnabled);
     connect(m_browser, &QTextBrowser::sourceChanged, this, &HelpWindow::followContents);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab == 1)
+            m_indexFilter->setFocus();
+    });
     connect(m_tree, &QTreeView::activated, this, &HelpWindow::openContentsItem);
     connect(m_tree, &QTreeView::clicked, this, &HelpWindow::openContentsItem);
     connect(m_indexFilter, &QLineEdit::textChanged, this, [this, index](const QString& text) {
