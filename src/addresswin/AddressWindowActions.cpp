@@ -210,7 +210,7 @@ void AddressWindowController::openSubWindow(bool special)
     if (m_db.writeFailed)
         return;
     if (m_db.storeRefused) {
-        // Only the special-data button explains why nothing opens.
+        // Message 39 belongs to the special-data button; the multimedia button just does nothing.
         if (special)
             ask(ButtonSet::Cancel, Message::StoreFirst);
         return;

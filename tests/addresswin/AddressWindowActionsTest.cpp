@@ -365,6 +365,8 @@ TEST_F(AddressWindowActions, SoundAndPictureOfTheRecord)
     EXPECT_EQ(services.picturesShown.size(), 2);
 }
 
+// An almost empty form that the user does not want stored: the special-data button says so with message 39, the
+// multimedia button only asks message 28 and then does nothing.
 TEST_F(AddressWindowActions, SpecialAndMultimediaStoreFirstAndRefuseAnAlmostEmptyForm)
 {
     auto& w = open();
@@ -372,11 +374,12 @@ TEST_F(AddressWindowActions, SpecialAndMultimediaStoreFirstAndRefuseAnAlmostEmpt
     alerts.pushAnswer(AnswerNo);
     w.controlPressed(ControlId::Special);
     ASSERT_EQ(alerts.shown().size(), 2);
-    EXPECT_TRUE(alerts.shown()[1].text.startsWith(QStringLiteral(" Aktueller Datensatz ist noch nicht")));
+    EXPECT_EQ(alerts.shown()[0].text, messageText(Message::AlmostEmptyRecord));
+    EXPECT_EQ(alerts.shown()[1].text, messageText(Message::StoreFirst));
     alerts.pushAnswer(AnswerNo);
-    w.controlPressed(ControlId::Multimedia); // message 28 only: the multimedia button says nothing more
+    w.controlPressed(ControlId::Multimedia);
     ASSERT_EQ(alerts.shown().size(), 3);
-    EXPECT_TRUE(alerts.shown()[2].text.contains(QStringLiteral("fast leer")));
+    EXPECT_EQ(alerts.shown()[2].text, messageText(Message::AlmostEmptyRecord));
     EXPECT_TRUE(services.specialOpened.isEmpty());
     EXPECT_TRUE(services.multimediaOpened.isEmpty());
     EXPECT_EQ(storedCount(), 0);
