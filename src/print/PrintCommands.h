@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/PrinterSlots.h"
 #include "settings/AppSettings.h"
 
 #include <QString>
@@ -23,14 +24,6 @@ QString formOf(const AppSettings& settings, FormSetting setting);
 
 // SettingFlags index of the copy count of the print command running now.
 constexpr int CurrentCopiesFlag = 4;
-
-// The printers of the four slots.
-namespace PrinterSlot {
-constexpr int Standard = 1;
-constexpr int Label = 2;
-constexpr int Envelope = 3;
-constexpr int DlEnvelope = 4;
-} // namespace PrinterSlot
 
 // A print command of the "&Werkzeuge" menus: the title of the address window it opens, its form and its printer.
 struct PrintCommand {

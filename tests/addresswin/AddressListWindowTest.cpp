@@ -257,5 +257,91 @@ TEST(AddressListWindow, ScrollBarsMoveTheViewNotTheCursor)
     EXPECT_EQ(window.horizontalBar()->value(), 1000);
 }
 
+// The rectangle, in window coordinates, of the row that shows the highlighted entry; empty when no row shows it.
+QRect highlightedRowInWindow(AddressListWindow& window)
+{
+    const AddressListController& list = window.controller();
+    AddressListView* view = window.view();
+    for (int row = 1; row <= list.visibleRowCount(); ++row) {
+        if (list.isRowHighlighted(row)) {
+            const QRect inView(0, (row + 1) * view->lineHeight(), view->width(), view->lineHeight());
+            return QRect(view->mapTo(&window, inView.topLeft()), inView.size());
+        }
+    }
+    return {};
+}
+
+// In a long list the scroll bar's 1000 steps do not fall on whole lines. Showing the view's position on the scroll
+// bar must not move the view to the bar's step: End, Down past the bottom and Page Down keep the highlighted entry
+// in sight above the horizontal scroll bar, and a line of the scroll bar moves the view by one line.
+TEST(AddressListWindow, TheHighlightStaysInSightInALongList)
+{
+    WindowFixture f(2999);
+    AddressListWindow window(*f.db, {});
+    window.resize(700, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    AddressListView* view = window.view();
+    const int barTop = window.horizontalBar()->mapTo(&window, QPoint(0, 0)).y();
+    const auto expectInSight = [&](const std::string& after) {
+        const QRect row = highlightedRowInWindow(window);
+        EXPECT_FALSE(row.isEmpty()) << after << ": cursor " << window.controller().cursorLine() << ", top line "
+                                    << window.controller().topLine();
+        EXPECT_LE(row.bottom(), barTop) << after;
+        return !row.isEmpty();
+    };
+
+    QTest::keyClick(view, Qt::Key_End);
+    EXPECT_EQ(window.controller().cursorLine(), 2999);
+    expectInSight("End");
+
+    QTest::keyClick(view, Qt::Key_Home);
+    for (int i = 0; i < window.controller().visibleRowCount() + 3; ++i)
+        QTest::keyClick(view, Qt::Key_Down);
+    expectInSight("Down past the bottom");
+
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(view, Qt::Key_PageDown);
+        if (!expectInSight("Page Down " + std::to_string(i + 1)))
+            break;
+    }
+
+    const std::int32_t top = window.controller().topLine();
+    window.verticalBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(window.controller().topLine(), top + 1);
+    window.verticalBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(window.controller().topLine(), top);
+}
+
+// In "echte Länge" each line is as long as its text; the highlight covers the selected line to its last character.
+TEST(AddressListWindow, TheHighlightCoversTheWholeLineInRealLength)
+{
+    WindowFixture f(0);
+    f.store({listAddress({{Field::Kundennummer, "4711"},
+                          {Field::Firma, "Gartenbau Zimmermann und Söhne GmbH"},
+                          {Field::Name, "Zimmermann"},
+                          {Field::Vorname, "Wilhelmine"},
+                          {Field::Strasse, "Am langen Wiesengrund 117"},
+                          {Field::Plz, "36037"},
+                          {Field::Ort, "Fulda"}})});
+    AddressListWindow window(*f.db, {});
+    window.resize(900, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.modeAction(AddressListMode::RealLength)->trigger();
+    AddressListView* view = window.view();
+    const QString text = window.controller().rowText(1);
+    ASSERT_TRUE(text.endsWith(QStringLiteral("|Fulda"))) << text.toStdString();
+    ASSERT_TRUE(window.controller().isRowHighlighted(1));
+
+    const int advance = QFontMetrics(view->font()).horizontalAdvance(text);
+    ASSERT_LT(advance, view->width());
+    const QImage picture = view->grab().toImage();
+    const int rowTop = 2 * view->lineHeight();
+    const QColor highlight(0, 0, 255);
+    EXPECT_EQ(picture.pixelColor(advance - 2, rowTop), highlight) << "the end of the line is highlighted";
+    EXPECT_NE(picture.pixelColor(advance + 3 * view->charWidth(), rowTop), highlight) << "and not beyond";
+}
+
 } // namespace
 } // namespace kardeno::test

@@ -96,6 +96,26 @@ TEST_F(Dialing, EveryProtocolChoiceWorksOnTheLine)
     EXPECT_TRUE(alerts.shown().isEmpty());
 }
 
+TEST_F(Dialing, TheProtocolChoiceReachesTheLine)
+{
+    struct Case {
+        const char* protocol;
+        bool rtsCts;
+        bool xonXoff;
+    };
+    for (const Case& c : {Case{"1", true, false}, Case{"0", false, true}, Case{"2", false, false}}) {
+        setting(CommSetting::Protocol) = c.protocol;
+        QtSerialDevice device;
+        ModemPort port(context, device, modem.device());
+        ASSERT_TRUE(port.open()) << c.protocol;
+        const termios line = modem.lineSettings();
+        EXPECT_EQ((line.c_cflag & CRTSCTS) != 0, c.rtsCts) << c.protocol;
+        EXPECT_EQ((line.c_iflag & IXON) != 0 && (line.c_iflag & IXOFF) != 0, c.xonXoff) << c.protocol;
+        EXPECT_EQ(line.c_cflag & CSIZE, tcflag_t(CS8));
+        EXPECT_EQ(cfgetospeed(&line), speed_t(B9600));
+    }
+}
+
 TEST_F(Dialing, AnEmptyNumberLeavesThePortAlone)
 {
     ScriptedSerialDevice device;

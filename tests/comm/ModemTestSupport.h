@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <vector>
@@ -40,6 +41,13 @@ public:
     FakeModem& operator=(const FakeModem&) = delete;
 
     bool ready() const { return !m_device.isEmpty(); }
+    // The line settings of the terminal as the program left them.
+    termios lineSettings() const
+    {
+        termios settings{};
+        tcgetattr(m_slave, &settings);
+        return settings;
+    }
     const QString& device() const { return m_device; }
 
     // Everything that arrived so far; waits a little for bytes still on their way.

@@ -67,7 +67,7 @@ AddressListWindow::AddressListWindow(AddressDatabase& db, std::vector<std::int32
         const int position = m_vertical->sliderPosition();
         guarded([&] { m_controller.verticalScroll(scrollOf(action), position); });
         if (action != QAbstractSlider::SliderMove)
-            m_vertical->setSliderPosition(m_controller.verticalScrollPosition());
+            showScrollPositions();
         m_view->update();
     });
     connect(m_vertical, &QScrollBar::sliderReleased, this, [this] { refresh(); });
@@ -77,7 +77,7 @@ AddressListWindow::AddressListWindow(AddressDatabase& db, std::vector<std::int32
         const int position = m_horizontal->sliderPosition();
         guarded([&] { m_controller.horizontalScroll(scrollOf(action), position); });
         if (action != QAbstractSlider::SliderMove)
-            m_horizontal->setSliderPosition(m_controller.horizontalScrollPosition());
+            showScrollPositions();
         m_view->update();
     });
     connect(m_horizontal, &QScrollBar::sliderReleased, this, [this] { refresh(); });
@@ -157,9 +157,19 @@ void AddressListWindow::failLater(std::exception_ptr failure)
 void AddressListWindow::refresh()
 {
     setWindowTitle(m_controller.caption());
+    showScrollPositions();
+    m_view->update();
+}
+
+void AddressListWindow::showScrollPositions()
+{
+    // Setting a slider's position counts as a move of its thumb, which would move the view to the bar's step: in
+    // a list of more than 1000 entries one step spans several lines, and the highlighted entry would leave the
+    // view. The bars only show where the view stands.
+    const QSignalBlocker verticalQuiet(m_vertical);
+    const QSignalBlocker horizontalQuiet(m_horizontal);
     m_vertical->setSliderPosition(m_controller.verticalScrollPosition());
     m_horizontal->setSliderPosition(m_controller.horizontalScrollPosition());
-    m_view->update();
 }
 
 void AddressListWindow::applyOutcome(AddressListController::Outcome outcome)

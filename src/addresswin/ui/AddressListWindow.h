@@ -54,6 +54,7 @@ private:
     void printList();
     void showHelp();
     void applyOutcome(AddressListController::Outcome outcome);
+    void showScrollPositions();
 
     AddressDatabase& m_db;
     AddressListController m_controller;

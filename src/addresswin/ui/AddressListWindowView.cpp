@@ -55,7 +55,8 @@ void AddressListView::paintRows()
 {
     QPainter painter(this);
     painter.setFont(font());
-    const int ascent = QFontMetrics(font()).ascent();
+    const QFontMetrics metrics(font());
+    const int ascent = metrics.ascent();
     painter.setPen(Qt::black);
     painter.drawText(0, ascent, m_controller.headerText());
     painter.drawText(0, m_lineHeight + ascent, AddressListController::ruleText());
@@ -65,7 +66,8 @@ void AddressListView::paintRows()
         const int top = (row + 1) * m_lineHeight;
         const QString text = m_controller.rowText(row);
         if (m_controller.isRowHighlighted(row)) {
-            const int textWidth = std::max(int(text.size()), 1) * m_charWidth;
+            // Measured, not counted: the font's characters are a fraction of a pixel wider than its average.
+            const int textWidth = std::max(metrics.horizontalAdvance(text), m_charWidth);
             painter.fillRect(0, top, textWidth, m_lineHeight, highlight);
             painter.setPen(Qt::white);
         } else {

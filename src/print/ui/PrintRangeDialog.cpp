@@ -71,7 +71,6 @@ PrintRangeDialog::PrintRangeDialog(PrintRangeController& controller, int copies,
     });
     connect(help, &QPushButton::clicked, this, [] { showHelpTopic(QStringLiteral("Druckerdialog")); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] { showHelpTopic(QStringLiteral("Druckerdialog")); });
 }
 
 void PrintRangeDialog::guarded(const std::function<void()>& action)

@@ -62,7 +62,6 @@ PrinterSetupDialog::PrinterSetupDialog(PrinterSetupController& controller, QWidg
     });
     connect(help, &QPushButton::clicked, this, [] { showHelpTopic(QStringLiteral("Drucker einrichten")); });
     connect(cancel, &QPushButton::clicked, this, &PrinterSetupDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] { showHelpTopic(QStringLiteral("Drucker einrichten")); });
 }
 
 int PrinterSetupDialog::checkedSlot() const
@@ -101,7 +100,6 @@ void PrinterSetupDialog::done(int result)
 void PrinterSetupDialog::run()
 {
     exec();
-    closeHelp();
     if (m_failure)
         std::rethrow_exception(m_failure);
 }
