@@ -23,12 +23,7 @@ void FormsController::chooseForm(FormSetting setting)
     const QByteArray stored = toAnsi(chosen);
     if (chosen.contains(QLatin1Char('\n')) || chosen.contains(QLatin1Char('\r')) || fromAnsi(stored) != chosen) {
         if (m_alerts)
-            m_alerts->alertBox(IconExclamation,
-                               QStringLiteral("Dieser Dateiname kann nicht als Formular eingetragen werden:|%1| |"
-                                              "Bitte eine Datei ohne Zeilenumbruch und ohne Sonderzeichen "
-                                              "außerhalb von Windows-1252 im Namen wählen.")
-                                   .arg(chosen),
-                               1, QStringLiteral(" &OK "));
+            showMessage(*m_alerts, ButtonSet::Cancel, Message::NameNotStorable, {0, chosen, false});
         return;
     }
     m_settings.settingTexts[static_cast<std::size_t>(setting)] = stored;
