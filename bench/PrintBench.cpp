@@ -1,6 +1,9 @@
 // Printing 10,000 one-page serial letters and an address list of 10,000 lines into a PDF file.
 // Counters: pages per second, and the resident memory after the first tenth of the job and at its end
-// (the two must stay close: the job holds nothing per page).
+// (the two must stay close: the job holds nothing per page). Rates are per CPU second of the process: the machine
+// running them is often shared.
+// The letters are also printed on a device that throws every page away: the difference between the two is the
+// time spent in the PDF writer (Qt's QPdfEngine and zlib), the rest is ours (form expansion, layout, painter).
 
 #include "db/AddressDatabase.h"
 #include "platform/Clock.h"
@@ -13,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPaintEngine>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -80,6 +84,72 @@ struct Fixture {
     QString form(const char* name) const { return QStringLiteral(KARDENO_SOURCE_DIR "/forms/") + QLatin1String(name); }
 };
 
+// A printer that draws nothing: the painter's calls end in an engine that ignores them.
+class DiscardingEngine : public QPaintEngine {
+public:
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF&, const QTextItem&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawEllipse(const QRectF&) override {}
+    Type type() const override { return User; }
+};
+
+class DiscardingDevice : public PrintDevice, public QPaintDevice {
+public:
+    static constexpr int Dpi = 600;
+    DiscardingDevice() { m_painter.begin(this); }
+    ~DiscardingDevice() override { m_painter.end(); }
+    bool beginPage() override { return true; }
+    QPainter& painter() override { return m_painter; }
+    bool endPage() override { return true; }
+    int dpiX() const override { return Dpi; }
+    int dpiY() const override { return Dpi; }
+    int horzRes() const override { return 210 * Dpi * 10 / 254; }
+    int vertRes() const override { return 297 * Dpi * 10 / 254; }
+    int horzSizeMm() const override { return 210; }
+    int vertSizeMm() const override { return 297; }
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return horzRes();
+        case PdmHeight: return vertRes();
+        case PdmWidthMM: return horzSizeMm();
+        case PdmHeightMM: return vertSizeMm();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return Dpi;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        default: return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    mutable DiscardingEngine m_engine;
+    QPainter m_painter;
+};
+
+FormEnvironment benchEnvironment(Fixture& f, AddressSource& source)
+{
+    FormEnvironment environment;
+    environment.addresses = &source;
+    environment.sender = &f.context.settings.sender;
+    environment.clock = &f.clock;
+    environment.alerts = &f.alerts;
+    environment.listFilePath = f.dir.filePath(QStringLiteral("DruckLst.TMP"));
+    return environment;
+}
+
 // Prints the addresses (or the list when list is true) into one PDF job; returns the pages printed.
 qint32 printJob(Fixture& f, bool list, benchmark::State& state)
 {
@@ -91,12 +161,7 @@ qint32 printJob(Fixture& f, bool list, benchmark::State& state)
     job.start();
     AddressDatabase database(f.context);
     DatabaseAddressSource source(database);
-    FormEnvironment environment;
-    environment.addresses = &source;
-    environment.sender = &f.context.settings.sender;
-    environment.clock = &f.clock;
-    environment.alerts = &f.alerts;
-    environment.listFilePath = f.dir.filePath(QStringLiteral("DruckLst.TMP"));
+    const FormEnvironment environment = benchEnvironment(f, source);
     RenderServices services;
     services.alerts = &f.alerts;
     FormPrinter printer(job.device(), job.state(), environment, services);
@@ -132,13 +197,36 @@ void BM_SerialLetters10000(benchmark::State& state)
 {
     runPrintBench(state, false);
 }
-BENCHMARK(BM_SerialLetters10000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SerialLetters10000)->Unit(benchmark::kSecond)->Iterations(1)->MeasureProcessCPUTime();
 
 void BM_AddressList10000Lines(benchmark::State& state)
 {
     runPrintBench(state, true);
 }
-BENCHMARK(BM_AddressList10000Lines)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_AddressList10000Lines)->Unit(benchmark::kSecond)->Iterations(1)->MeasureProcessCPUTime();
+
+// The letters of BM_SerialLetters10000 on a printer that throws the pages away.
+void BM_SerialLetters10000WithoutPdfWriter(benchmark::State& state)
+{
+    Fixture f;
+    qint32 pages = 0;
+    for (auto _ : state) {
+        DiscardingDevice device;
+        PrintJobState job;
+        AddressDatabase database(f.context);
+        DatabaseAddressSource source(database);
+        const FormEnvironment environment = benchEnvironment(f, source);
+        RenderServices services;
+        services.alerts = &f.alerts;
+        FormPrinter printer(device, job, environment, services);
+        for (int i = 0; i < AddressCount; ++i)
+            printer.printFormCopies(f.form("Brief_A4.FOR"), i, 1);
+        pages += job.printedPages - 1;
+    }
+    state.counters["pages"] = pages / static_cast<double>(state.iterations());
+    state.counters["pages_per_second"] = benchmark::Counter(pages, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SerialLetters10000WithoutPdfWriter)->Unit(benchmark::kSecond)->Iterations(1)->MeasureProcessCPUTime();
 
 } // namespace
 

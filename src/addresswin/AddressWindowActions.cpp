@@ -49,9 +49,11 @@ void AddressWindowController::mainAction()
     }
 }
 
+// An empty form path goes through the printout too: like any missing form it beeps for each address, so that no
+// print entry of the window does nothing.
 void AddressWindowController::print(int printerSlot, const QString& formFile, bool labelMode)
 {
-    if (!m_hooks || formFile.trimmed().isEmpty())
+    if (!m_hooks)
         return;
     m_hooks->printAddressRange(*this, printerSlot, formFile, labelMode);
     reload();
@@ -80,8 +82,11 @@ void AddressWindowController::printFromMenu(int index)
         printWith(PrintCommands::LetterDl);
         return;
     case MenuItem::OwnForm:
-        if (m_hooks)
-            print(PrintCommands::OwnForm.slot, m_hooks->chooseFormFile(), false);
+        if (m_hooks) {
+            const QString chosen = m_hooks->chooseFormFile();
+            if (!chosen.trimmed().isEmpty())
+                print(PrintCommands::OwnForm.slot, chosen, false);
+        }
         return;
     default:
         return;

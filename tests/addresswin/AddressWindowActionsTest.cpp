@@ -307,6 +307,12 @@ TEST_F(AddressWindowActions, PrintAndExportGoThroughTheHooks)
         EXPECT_EQ(hooks.calls[0].slot, c.slot);
         EXPECT_EQ(hooks.calls[0].form, fromAnsi(context.settings.settingTexts[c.setting]));
     }
+    // A purpose without a form still prints (the printout beeps for each address that finds no form).
+    context.settings.settingTexts[38].clear();
+    hooks.calls.clear();
+    print.menuChosen(30);
+    ASSERT_EQ(hooks.calls.size(), 1);
+    EXPECT_TRUE(hooks.calls[0].form.isEmpty());
     hooks.calls.clear();
     print.menuChosen(34); // own form, none chosen
     EXPECT_TRUE(hooks.calls.isEmpty());

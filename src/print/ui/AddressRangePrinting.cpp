@@ -8,6 +8,7 @@
 #include "print/ui/QtPrintDialogs.h"
 
 #include <QApplication>
+#include <QPointer>
 
 namespace kardeno {
 namespace {
@@ -43,18 +44,36 @@ private:
     ProgressWindow m_progress;
 };
 
+// The window that opened the dialogs of a printout takes the keys again once they are closed, so that its menu
+// keys work at once (without a window manager nobody else hands the focus back).
+class GiveBackActivation {
+public:
+    GiveBackActivation() : m_window(QApplication::activeWindow()) {}
+    ~GiveBackActivation()
+    {
+        if (m_window && m_window->isVisible())
+            m_window->activateWindow();
+    }
+    QWidget* window() const { return m_window; }
+
+private:
+    QPointer<QWidget> m_window;
+};
+
 } // namespace
 
 void DesktopAddressPrintHooks::printAddressRange(AddressRangeWindow& window, int printerSlot,
                                                  const QString& formFile, bool labelMode)
 {
-    DesktopRangeDialogs dialogs(window.database().context(), QApplication::activeWindow());
+    const GiveBackActivation activation;
+    DesktopRangeDialogs dialogs(window.database().context(), activation.window());
     kardeno::printAddressRange(window, dialogs, printerSlot, formFile, labelMode);
 }
 
 QString DesktopAddressPrintHooks::chooseFormFile()
 {
-    FormFileDialogs dialogs(QApplication::activeWindow());
+    const GiveBackActivation activation;
+    FormFileDialogs dialogs(activation.window());
     return dialogs.chooseFormFile(QString());
 }
 
