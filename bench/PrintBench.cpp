@@ -119,18 +119,27 @@ protected:
     int metric(PaintDeviceMetric metric) const override
     {
         switch (metric) {
-        case PdmWidth: return horzRes();
-        case PdmHeight: return vertRes();
-        case PdmWidthMM: return horzSizeMm();
-        case PdmHeightMM: return vertSizeMm();
+        case PdmWidth:
+            return horzRes();
+        case PdmHeight:
+            return vertRes();
+        case PdmWidthMM:
+            return horzSizeMm();
+        case PdmHeightMM:
+            return vertSizeMm();
         case PdmDpiX:
         case PdmDpiY:
         case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return Dpi;
-        case PdmDepth: return 32;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-        default: return QPaintDevice::metric(metric);
+        case PdmPhysicalDpiY:
+            return Dpi;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(metric);
         }
     }
 
