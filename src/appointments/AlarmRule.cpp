@@ -3,6 +3,7 @@
 #include "appointments/AppointmentRecord.h"
 #include "platform/Clock.h"
 #include "settings/AppSettings.h"
+#include "settings/SettingIndex.h"
 
 #include <cmath>
 
@@ -10,7 +11,7 @@ namespace kardeno {
 
 bool alarmSettingOn(const AppSettings& settings)
 {
-    return leadingNumber(settings.settingTexts[AlarmSettingIndex]) != 0;
+    return leadingNumber(settings.settingTexts[SettingText::AlarmOn]) != 0;
 }
 
 double leadingNumber(const QByteArray& text, int position)

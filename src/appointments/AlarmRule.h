@@ -8,11 +8,7 @@ struct AppSettings;
 struct AppointmentRecord;
 class Clock;
 
-// The settings texts of the appointment manager: the alarm switch ("1" on, "0" off; any number other than 0
-// means on, an empty text is 0) and a text the manager always writes as "0" and nobody reads.
-constexpr int AlarmSettingIndex = 46;
-constexpr int AlarmSpareSettingIndex = 47;
-
+// The alarm switch of the settings ("1" on, "0" off): any number other than 0 means on, an empty text is 0.
 bool alarmSettingOn(const AppSettings& settings);
 
 // The number a text holds from a character position on (counted from 1): leading blanks skipped, an optional

@@ -5,6 +5,7 @@
 #include "platform/CodePage.h"
 #include "platform/Help.h"
 #include "settings/AppContext.h"
+#include "settings/SettingIndex.h"
 
 namespace kardeno {
 
@@ -87,8 +88,8 @@ void AppointmentManagerController::helpPressed()
 
 void AppointmentManagerController::endPressed()
 {
-    m_context.settings.settingTexts[AlarmSettingIndex] = m_alarmChecked ? "1" : "0";
-    m_context.settings.settingTexts[AlarmSpareSettingIndex] = "0";
+    m_context.settings.settingTexts[SettingText::AlarmOn] = m_alarmChecked ? "1" : "0";
+    m_context.settings.settingTexts[SettingText::AppointmentMark] = "0";
     m_ended = true;
     closeHelp();
     m_store.close();

@@ -1,7 +1,7 @@
 #include "comm/DialAddress.h"
 
-#include "comm/CommSettings.h"
 #include "platform/CodePage.h"
+#include "settings/SettingIndex.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -39,8 +39,8 @@ QByteArray dialableNumber(const QByteArray& modemField)
 QList<QByteArray> dialCommands(const AppSettings& settings, const QByteArray& number)
 {
     const auto& texts = settings.settingTexts;
-    return {texts[CommSetting::ModemInit1] + '\r', texts[CommSetting::ModemInit2] + '\r',
-            texts[CommSetting::DialPrefix] + dialableNumber(number) + '\r'};
+    return {texts[SettingText::ModemInit1] + '\r', texts[SettingText::ModemInit2] + '\r',
+            texts[SettingText::DialPrefix] + dialableNumber(number) + '\r'};
 }
 
 QByteArray hangUpCommand()
@@ -84,7 +84,7 @@ DialResult dialAddress(AppContext& context, const QByteArray& modemField, ModemP
 
 QString handOverProgram(const AppSettings& settings)
 {
-    return fromAnsi(settings.settingTexts[CommSetting::HandOverProgram]).trimmed();
+    return fromAnsi(settings.settingTexts[SettingText::HandOverProgram]).trimmed();
 }
 
 bool handOverProgramMissing(const AppSettings& settings)

@@ -1,7 +1,7 @@
 #include "comm/ModemPort.h"
 
-#include "comm/CommSettings.h"
 #include "comm/PortSettings.h"
+#include "settings/SettingIndex.h"
 
 namespace kardeno {
 
@@ -20,21 +20,21 @@ QString ModemPort::deviceName() const
     if (!m_deviceOverride.isEmpty())
         return m_deviceOverride;
     const std::optional<PortSettings> settings =
-        parsePortSettings(m_context.settings.settingTexts[CommSetting::PortSettings]);
+        parsePortSettings(m_context.settings.settingTexts[SettingText::SerialPort]);
     return settings ? serialDeviceFor(settings->portName) : QString();
 }
 
 bool ModemPort::openAndSetUp()
 {
     const auto& texts = m_context.settings.settingTexts;
-    std::optional<PortSettings> settings = parsePortSettings(texts[CommSetting::PortSettings]);
+    std::optional<PortSettings> settings = parsePortSettings(texts[SettingText::SerialPort]);
     const QString device = deviceName();
     if (!settings || device.isEmpty())
         return false;
     m_open = m_device.open(device);
     if (!m_open)
         return false;
-    settings->line.flowControl = flowControlFor(texts[CommSetting::Protocol]);
+    settings->line.flowControl = flowControlFor(texts[SettingText::SerialProtocol]);
     return m_device.configure(settings->line);
 }
 

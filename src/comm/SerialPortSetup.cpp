@@ -1,9 +1,9 @@
 #include "comm/SerialPortSetup.h"
 
-#include "comm/CommSettings.h"
 #include "comm/ModemPort.h"
 #include "comm/PortSettings.h"
 #include "settings/ConfigFile.h"
+#include "settings/SettingIndex.h"
 
 namespace kardeno {
 
@@ -141,8 +141,8 @@ QByteArray protocolOf(const SerialSelection& selection)
 bool acceptSerialSelection(AppContext& context, SerialDevice& device, const SerialSelection& selection)
 {
     auto& texts = context.settings.settingTexts;
-    texts[CommSetting::PortSettings] = portSettingsOf(selection);
-    texts[CommSetting::Protocol] = protocolOf(selection);
+    texts[SettingText::SerialPort] = portSettingsOf(selection);
+    texts[SettingText::SerialProtocol] = protocolOf(selection);
     ModemPort port(context, device);
     if (!port.test())
         return false;

@@ -1,6 +1,6 @@
 #include "SubWindowFixture.h"
 
-#include "comm/CommSettings.h"
+#include "settings/SettingIndex.h"
 
 #include <QDir>
 

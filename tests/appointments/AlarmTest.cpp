@@ -5,6 +5,7 @@
 #include "appointments/AppointmentDialogController.h"
 #include "appointments/AppointmentStore.h"
 #include "platform/FileError.h"
+#include "settings/SettingIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ TEST(AlarmRule, AlarmSetting)
     AppSettings settings;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        settings.settingTexts[AlarmSettingIndex] = c.text;
+        settings.settingTexts[SettingText::AlarmOn] = c.text;
         EXPECT_EQ(alarmSettingOn(settings), c.on);
     }
 }

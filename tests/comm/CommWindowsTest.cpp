@@ -1,12 +1,12 @@
 #include "ModemTestSupport.h"
 
-#include "comm/CommSettings.h"
 #include "comm/ui/ChooseHandOverProgram.h"
 #include "comm/ui/DialWindow.h"
 #include "comm/ui/SerialPortDialog.h"
 #include "platform/ScriptedAlerts.h"
 #include "platform/ui/FileChoice.h"
 #include "settings/ConfigFile.h"
+#include "settings/SettingIndex.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -103,7 +103,7 @@ TEST_F(CommWindows, DialWindowStartsTheHandOverProgramAndStaysOpen)
     script.write("#!/bin/sh\ntouch '" + QFile::encodeName(marker) + "'\n");
     script.close();
     script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
-    setting(CommSetting::HandOverProgram) = QFile::encodeName(program);
+    setting(SettingText::HandOverProgram) = QFile::encodeName(program);
 
     DialWindow window(context.settings);
     window.show();
@@ -124,7 +124,7 @@ TEST_F(CommWindows, DialWindowStartsTheHandOverProgramAndStaysOpen)
 
 TEST_F(CommWindows, SerialPortDialogShowsTheSettingsAndSavesTheChoice)
 {
-    setting(CommSetting::PortSettings) = "com1:2400,e,7,1";
+    setting(SettingText::SerialPort) = "com1:2400,e,7,1";
     ScriptedSerialDevice device;
     SerialPortDialog dialog(context, device);
     dialog.show();
@@ -149,8 +149,8 @@ TEST_F(CommWindows, SerialPortDialogShowsTheSettingsAndSavesTheChoice)
     QTest::mouseClick(dialog.control(SerialDialogId::Ok), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(setting(CommSetting::PortSettings), "COM3:2400,E,7,1");
-    EXPECT_EQ(setting(CommSetting::Protocol), "1");
+    EXPECT_EQ(setting(SettingText::SerialPort), "COM3:2400,E,7,1");
+    EXPECT_EQ(setting(SettingText::SerialProtocol), "1");
     EXPECT_EQ(device.opened, QStringList{QStringLiteral("/dev/ttyS2")});
     QFile saved(QDir(dir.path()).filePath(configFileName()));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
@@ -159,7 +159,7 @@ TEST_F(CommWindows, SerialPortDialogShowsTheSettingsAndSavesTheChoice)
 
 TEST_F(CommWindows, SerialPortDialogStaysOpenWhenThePortFailsAndCancelReloads)
 {
-    setting(CommSetting::PortSettings) = "com2:9600,n,8,1";
+    setting(SettingText::SerialPort) = "com2:9600,n,8,1";
     saveSettings(context);
     ScriptedSerialDevice device;
     device.failOpen = true;
@@ -170,12 +170,12 @@ TEST_F(CommWindows, SerialPortDialogStaysOpenWhenThePortFailsAndCancelReloads)
     EXPECT_TRUE(dialog.isVisible());
     ASSERT_EQ(alerts.shown().size(), 1);
     EXPECT_EQ(alerts.shown()[0].text, messageText(Message::SerialPortError));
-    EXPECT_EQ(setting(CommSetting::PortSettings), "COM2:38400,N,8,1");
+    EXPECT_EQ(setting(SettingText::SerialPort), "COM2:38400,N,8,1");
     EXPECT_TRUE(dialog.control(107)->isChecked());
 
     QTest::mouseClick(dialog.control(SerialDialogId::Cancel), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(setting(CommSetting::PortSettings), "com2:9600,n,8,1");
+    EXPECT_EQ(setting(SettingText::SerialPort), "com2:9600,n,8,1");
 }
 
 TEST_F(CommWindows, ChoosingTheHandOverProgram)
@@ -199,11 +199,11 @@ TEST_F(CommWindows, ChoosingTheHandOverProgram)
     EXPECT_TRUE(chooseHandOverProgram(context, nullptr));
     EXPECT_EQ(title, QStringLiteral("Programm zur Modemübergabe wählen"));
     EXPECT_EQ(filters, (QStringList{QStringLiteral("PRG (*.EXE)"), QStringLiteral("Alle Dateien (*.*)")}));
-    EXPECT_EQ(setting(CommSetting::HandOverProgram), QFile::encodeName(program));
+    EXPECT_EQ(setting(SettingText::HandOverProgram), QFile::encodeName(program));
 
     whenShown<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
     EXPECT_FALSE(chooseHandOverProgram(context, nullptr));
-    EXPECT_EQ(setting(CommSetting::HandOverProgram), QFile::encodeName(program));
+    EXPECT_EQ(setting(SettingText::HandOverProgram), QFile::encodeName(program));
 }
 
 TEST(FileChoice, WindowsPatternsBecomeCaseBlindFilters)

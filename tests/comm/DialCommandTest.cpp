@@ -2,9 +2,9 @@
 #include "ModemTestSupport.h"
 
 #include "cli/BatchMain.h"
-#include "comm/CommSettings.h"
 #include "platform/ScriptedAlerts.h"
 #include "settings/ConfigFile.h"
+#include "settings/SettingIndex.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -98,9 +98,9 @@ TEST_F(DialCommand, DialsTheModemNumberAndClosesThePortAsWeiterDoes)
 TEST_F(DialCommand, UsesTheModemCommandsOfTheConfiguration)
 {
     configure([](AppSettings& s) {
-        s.settingTexts[CommSetting::ModemInit1] = "ATZ";
-        s.settingTexts[CommSetting::DialPrefix] = "ATDT0,";
-        s.settingTexts[CommSetting::Protocol] = "1";
+        s.settingTexts[SettingText::ModemInit1] = "ATZ";
+        s.settingTexts[SettingText::DialPrefix] = "ATDT0,";
+        s.settingTexts[SettingText::SerialProtocol] = "1";
     });
     const BatchRun r = dial(QStringLiteral("0"));
     EXPECT_EQ(r.status, 0) << r.err.constData();
@@ -122,7 +122,7 @@ TEST_F(DialCommand, ReportsTheDialRoadsMessagesOnStderr)
     EXPECT_TRUE(r.out.isEmpty());
 
     configure([this](AppSettings& s) {
-        s.settingTexts[CommSetting::HandOverProgram] = QFile::encodeName(dir.filePath(QStringLiteral("fehlt")));
+        s.settingTexts[SettingText::HandOverProgram] = QFile::encodeName(dir.filePath(QStringLiteral("fehlt")));
     });
     r = dial(QStringLiteral("0"));
     EXPECT_EQ(r.status, 1);

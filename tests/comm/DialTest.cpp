@@ -1,10 +1,10 @@
 #include "ModemTestSupport.h"
 
-#include "comm/CommSettings.h"
 #include "comm/DialAddress.h"
 #include "comm/ModemPort.h"
 #include "platform/ScriptedAlerts.h"
 #include "settings/AppContext.h"
+#include "settings/SettingIndex.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -76,9 +76,9 @@ TEST_F(Dialing, SendsTwoCarriageReturnsAndTheDialCommandWithOnlyDigitsAndHyphens
 
 TEST_F(Dialing, InitCommandsComeFirstAndCancelHangsUp)
 {
-    setting(CommSetting::ModemInit1) = "ATZ";
-    setting(CommSetting::ModemInit2) = "AT&F X3";
-    setting(CommSetting::DialPrefix) = "ATDT";
+    setting(SettingText::ModemInit1) = "ATZ";
+    setting(SettingText::ModemInit2) = "AT&F X3";
+    setting(SettingText::DialPrefix) = "ATDT";
     prompt.carryOn = false;
     const DialResult result = dialOnModem("0049 661 7");
     EXPECT_EQ(modem.received(), QByteArray("ATZ\rAT&F X3\rATDT00496617\r;\r"));
@@ -89,7 +89,7 @@ TEST_F(Dialing, InitCommandsComeFirstAndCancelHangsUp)
 TEST_F(Dialing, EveryProtocolChoiceWorksOnTheLine)
 {
     for (const char* protocol : {"0", "1", "2"}) {
-        setting(CommSetting::Protocol) = protocol;
+        setting(SettingText::SerialProtocol) = protocol;
         EXPECT_TRUE(dialOnModem("110").ok) << protocol;
     }
     EXPECT_EQ(modem.received(), QByteArray("\r\rATDP110\r").repeated(3));
@@ -131,7 +131,7 @@ TEST_F(Dialing, AnEmptyNumberLeavesThePortAlone)
 
 TEST_F(Dialing, AMissingHandOverProgramStopsBeforeAnythingIsSent)
 {
-    setting(CommSetting::HandOverProgram) = QFile::encodeName(dir.filePath(QStringLiteral("fehlt/Terminal")));
+    setting(SettingText::HandOverProgram) = QFile::encodeName(dir.filePath(QStringLiteral("fehlt/Terminal")));
     const DialResult result = dialOnModem("110");
     EXPECT_EQ(messages(), QStringList{text(Message::HandOverMissing)});
     EXPECT_EQ(modem.received(), QByteArray());
@@ -140,7 +140,7 @@ TEST_F(Dialing, AMissingHandOverProgramStopsBeforeAnythingIsSent)
 
     // A directory is no program either; an existing file is.
     alerts.clear();
-    setting(CommSetting::HandOverProgram) = QFile::encodeName(dir.path());
+    setting(SettingText::HandOverProgram) = QFile::encodeName(dir.path());
     dialOnModem("110");
     EXPECT_EQ(messages(), QStringList{text(Message::HandOverMissing)});
     alerts.clear();
@@ -148,7 +148,7 @@ TEST_F(Dialing, AMissingHandOverProgramStopsBeforeAnythingIsSent)
     QFile file(program);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    setting(CommSetting::HandOverProgram) = " " + QFile::encodeName(program) + " ";
+    setting(SettingText::HandOverProgram) = " " + QFile::encodeName(program) + " ";
     EXPECT_TRUE(dialOnModem("110").ok);
     EXPECT_TRUE(alerts.shown().isEmpty());
 }
@@ -165,7 +165,7 @@ TEST_F(Dialing, APortThatCannotBeOpenedGivesMessage40Then16)
 
 TEST_F(Dialing, SettingsThePortRefusesGiveMessage40Then16AndSendNothing)
 {
-    setting(CommSetting::PortSettings) = "com1:2400,e,7,1"; // a pty takes neither 7 data bits nor parity
+    setting(SettingText::SerialPort) = "com1:2400,e,7,1"; // a pty takes neither 7 data bits nor parity
     const DialResult result = dialOnModem("110");
     EXPECT_EQ(messages(), (QStringList{text(Message::SerialPortError), text(Message::DialError)}));
     EXPECT_EQ(modem.received(), QByteArray());
@@ -173,7 +173,7 @@ TEST_F(Dialing, SettingsThePortRefusesGiveMessage40Then16AndSendNothing)
 
     // A settings string that names no port fails the same way.
     alerts.clear();
-    setting(CommSetting::PortSettings) = "Modem";
+    setting(SettingText::SerialPort) = "Modem";
     ScriptedSerialDevice device;
     ModemPort port(context, device);
     dialAddress(context, "110", port, prompt);
@@ -198,8 +198,8 @@ TEST_F(Dialing, AFailedWriteStopsTheCommandsAndIsReportedAfterTheWindow)
 
 TEST_F(Dialing, ThePortIsSetUpFromTheSettingsStringAndTheProtocol)
 {
-    setting(CommSetting::PortSettings) = "com3:2400,e,7,2";
-    setting(CommSetting::Protocol) = "1";
+    setting(SettingText::SerialPort) = "com3:2400,e,7,2";
+    setting(SettingText::SerialProtocol) = "1";
     ScriptedSerialDevice device;
     ModemPort port(context, device);
     EXPECT_TRUE(dialAddress(context, "110", port, prompt).ok);
@@ -223,7 +223,7 @@ TEST_F(Dialing, TestingThePortOpensAndClosesIt)
     // Closed again: the next dial opens it anew.
     EXPECT_TRUE(dialOnModem("1").ok);
 
-    setting(CommSetting::PortSettings) = "com1:2400,e,7,1";
+    setting(SettingText::SerialPort) = "com1:2400,e,7,1";
     ModemPort refused(context, device, modem.device());
     EXPECT_FALSE(refused.test());
     EXPECT_EQ(messages(), QStringList{text(Message::SerialPortError)});
@@ -242,7 +242,7 @@ TEST_F(Dialing, TheHandOverProgramStartsWithoutWaitingAndWithoutBeingSplit)
     script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
 
     EXPECT_FALSE(startHandOverProgram(context.settings)); // none set
-    setting(CommSetting::HandOverProgram) = QFile::encodeName(program);
+    setting(SettingText::HandOverProgram) = QFile::encodeName(program);
     QElapsedTimer timer;
     timer.start();
     EXPECT_TRUE(startHandOverProgram(context.settings));

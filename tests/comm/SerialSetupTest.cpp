@@ -1,9 +1,9 @@
 #include "ModemTestSupport.h"
 
-#include "comm/CommSettings.h"
 #include "comm/SerialPortSetup.h"
 #include "platform/ScriptedAlerts.h"
 #include "settings/ConfigFile.h"
+#include "settings/SettingIndex.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +34,7 @@ protected:
         AppSettings read = AppSettings::defaults(dir.path(), QStringLiteral("05.03.2024"));
         AppState state;
         readConfig(file.readAll(), read, state);
-        return {read.settingTexts[CommSetting::PortSettings], read.settingTexts[CommSetting::Protocol]};
+        return {read.settingTexts[SettingText::SerialPort], read.settingTexts[SettingText::SerialProtocol]};
     }
 
     QTemporaryDir dir;
@@ -45,11 +45,11 @@ protected:
 
 TEST_F(SerialSetup, OkWritesTheChoiceInUpperCaseTestsThePortAndSaves)
 {
-    setting(CommSetting::PortSettings) = "com1:2400,e,7,1";
-    const SerialSelection selection = selectionFromSettings(setting(CommSetting::PortSettings), "");
+    setting(SettingText::SerialPort) = "com1:2400,e,7,1";
+    const SerialSelection selection = selectionFromSettings(setting(SettingText::SerialPort), "");
     EXPECT_TRUE(acceptSerialSelection(context, device, selection));
-    EXPECT_EQ(setting(CommSetting::PortSettings), "COM1:2400,E,7,1");
-    EXPECT_EQ(setting(CommSetting::Protocol), "0");
+    EXPECT_EQ(setting(SettingText::SerialPort), "COM1:2400,E,7,1");
+    EXPECT_EQ(setting(SettingText::SerialProtocol), "0");
     EXPECT_EQ(savedSettings(), std::make_pair(QByteArray("COM1:2400,E,7,1"), QByteArray("0")));
     EXPECT_EQ(device.opened, QStringList{QStringLiteral("/dev/ttyS0")});
     ASSERT_EQ(device.configured.size(), 1u);
@@ -60,7 +60,7 @@ TEST_F(SerialSetup, OkWritesTheChoiceInUpperCaseTestsThePortAndSaves)
 
 TEST_F(SerialSetup, AFailedTestKeepsTheNewValuesUnsavedAndCancelRestoresTheFile)
 {
-    setting(CommSetting::PortSettings) = "com2:9600,n,8,1";
+    setting(SettingText::SerialPort) = "com2:9600,n,8,1";
     ASSERT_TRUE(acceptSerialSelection(context, device, selectionFromSettings("com2:9600,n,8,1", "")));
 
     device.failConfigure = true;
@@ -69,15 +69,15 @@ TEST_F(SerialSetup, AFailedTestKeepsTheNewValuesUnsavedAndCancelRestoresTheFile)
     ASSERT_EQ(alerts.shown().size(), 1);
     EXPECT_EQ(alerts.shown()[0].text, messageText(Message::SerialPortError));
     EXPECT_EQ(device.closes, 2); // closed after the failed test as well
-    EXPECT_EQ(setting(CommSetting::PortSettings), "COM3:4800,O,8,2");
-    EXPECT_EQ(setting(CommSetting::Protocol), "1");
+    EXPECT_EQ(setting(SettingText::SerialPort), "COM3:4800,O,8,2");
+    EXPECT_EQ(setting(SettingText::SerialProtocol), "1");
     EXPECT_EQ(savedSettings(), std::make_pair(QByteArray("COM2:9600,N,8,1"), QByteArray("0")));
 
-    setting(CommSetting::DialPrefix) = "ATDT"; // changed elsewhere and not saved: lost as well
+    setting(SettingText::DialPrefix) = "ATDT"; // changed elsewhere and not saved: lost as well
     cancelSerialSetup(context);
-    EXPECT_EQ(setting(CommSetting::PortSettings), "COM2:9600,N,8,1");
-    EXPECT_EQ(setting(CommSetting::Protocol), "0");
-    EXPECT_EQ(setting(CommSetting::DialPrefix), "ATDP");
+    EXPECT_EQ(setting(SettingText::SerialPort), "COM2:9600,N,8,1");
+    EXPECT_EQ(setting(SettingText::SerialProtocol), "0");
+    EXPECT_EQ(setting(SettingText::DialPrefix), "ATDP");
 }
 
 } // namespace

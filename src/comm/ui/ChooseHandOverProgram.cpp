@@ -1,8 +1,8 @@
 #include "comm/ui/ChooseHandOverProgram.h"
 
-#include "comm/CommSettings.h"
 #include "platform/CodePage.h"
 #include "platform/ui/FileChoice.h"
+#include "settings/SettingIndex.h"
 
 namespace kardeno {
 
@@ -18,7 +18,7 @@ bool chooseHandOverProgram(AppContext& context, QWidget* parent)
         showMessage(*context.alerts, ButtonSet::Cancel, Message::FileNameUnusable);
         return false;
     }
-    context.settings.settingTexts[CommSetting::HandOverProgram] = toAnsi(chosen);
+    context.settings.settingTexts[SettingText::HandOverProgram] = toAnsi(chosen);
     return true;
 }
 

@@ -1,8 +1,8 @@
 #include "comm/ui/SerialPortDialog.h"
 
-#include "comm/CommSettings.h"
 #include "comm/ui/DialogFont.h"
 #include "platform/Help.h"
+#include "settings/SettingIndex.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -56,7 +56,7 @@ SerialPortDialog::SerialPortDialog(AppContext& context, SerialDevice& device, QW
     connect(control(SerialDialogId::Cancel), &QAbstractButton::clicked, this, &SerialPortDialog::reject);
 
     const auto& texts = context.settings.settingTexts;
-    select(selectionFromSettings(texts[CommSetting::PortSettings], texts[CommSetting::Protocol]));
+    select(selectionFromSettings(texts[SettingText::SerialPort], texts[SettingText::SerialProtocol]));
     qobject_cast<QPushButton*>(control(SerialDialogId::Ok))->setDefault(true);
     control(SerialDialogId::Ok)->setFocus();
 }
