@@ -96,7 +96,8 @@ TEST_F(AppointmentWindows, ManagerControlsAndPlaces)
     EXPECT_EQ(window.font().family(), QStringLiteral("Arial"));
     EXPECT_EQ(window.list()->geometry(), QRect(10, 10, 370, 200));
     EXPECT_EQ(window.list()->count(), 1);
-    EXPECT_EQ(window.list()->item(0)->text(), QStringLiteral("16.06.1995|09:00:00|Meier Akte\tmit"));
+    // The tab goes on to the next stop of eight characters: the list box shows no tab character.
+    EXPECT_EQ(window.list()->item(0)->text(), QStringLiteral("16.06.1995|09:00:00|Meier Akte  mit"));
     const struct {
         int id;
         const char* caption;

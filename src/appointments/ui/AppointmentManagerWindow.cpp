@@ -19,13 +19,22 @@ const ButtonPlace Buttons[] = {
     {AppointmentManagerWindow::EndId, "B&eenden", 245},
 };
 
-// A list line shows on one line: line breaks of Info become blanks there.
+// A list line shows on one line: line breaks of Info become blanks there, and a tab moves on to the next tab stop
+// (every 8 characters).
 QString oneLine(QString text)
 {
     text.replace(QLatin1String("\r\n"), QLatin1String(" "));
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
+    constexpr int TabStop = 8;
+    QString line;
+    for (const QChar c : std::as_const(text)) {
+        if (c == QLatin1Char('\t'))
+            line += QString(TabStop - line.size() % TabStop, QLatin1Char(' '));
+        else
+            line += c;
+    }
+    return line;
 }
 
 } // namespace
