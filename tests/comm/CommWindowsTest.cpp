@@ -1,12 +1,16 @@
 #include "ModemTestSupport.h"
 
+#include "app/CommandTable.h"
 #include "comm/ui/ChooseHandOverProgram.h"
+#include "comm/ui/CommCommands.h"
 #include "comm/ui/DialWindow.h"
 #include "comm/ui/SerialPortDialog.h"
 #include "platform/ScriptedAlerts.h"
 #include "platform/ui/FileChoice.h"
 #include "settings/ConfigFile.h"
 #include "settings/SettingIndex.h"
+#include "settings/ui/SettingsFormLayout.h"
+#include "settings/ui/SettingsWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -204,6 +208,41 @@ TEST_F(CommWindows, ChoosingTheHandOverProgram)
     whenShown<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
     EXPECT_FALSE(chooseHandOverProgram(context, nullptr));
     EXPECT_EQ(setting(SettingText::HandOverProgram), QFile::encodeName(program));
+}
+
+// The desktop program installs both dialogs behind the two buttons of the special settings window.
+TEST_F(CommWindows, TheSpecialSettingsWindowReachesTheSerialPortDialogAndTheProgramChoice)
+{
+    const QString program = dir.filePath(QStringLiteral("minicom"));
+    QFile file(program);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    saveSettings(context);
+    CommandTable table;
+    registerCommCommands(table);
+
+    QString serialTitle;
+    whenShown<SettingsWindow>([&](SettingsWindow* settings) {
+        whenShown<SerialPortDialog>([&](SerialPortDialog* serial) {
+            serialTitle = serial->windowTitle();
+            QTest::mouseClick(serial->control(SerialDialogId::Cancel), Qt::LeftButton);
+        });
+        QTest::mouseClick(settings->button(SettingsControl::SerialPort), Qt::LeftButton);
+        whenShown<QFileDialog>([&](QFileDialog* dialog) {
+            dialog->selectFile(program);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        QTest::mouseClick(settings->button(SettingsControl::HandOver), Qt::LeftButton);
+        QTest::mouseClick(settings->button(SettingsControl::Accept), Qt::LeftButton);
+    });
+    runSettingsWindow(SettingsWindowKind::Special, context, nullptr);
+    setModemSettingsActions({});
+
+    EXPECT_EQ(serialTitle, QStringLiteral("serielle Schnittstelle einrichten"));
+    EXPECT_EQ(setting(SettingText::HandOverProgram), QFile::encodeName(program));
+    QFile saved(QDir(dir.path()).filePath(configFileName()));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains(QFile::encodeName(program)));
 }
 
 TEST(FileChoice, WindowsPatternsBecomeCaseBlindFilters)

@@ -1,3 +1,5 @@
+#include "comm/ui/CommCommands.h"
+
 #include "app/CommandTable.h"
 #include "comm/DialAddress.h"
 #include "comm/ui/ChooseHandOverProgram.h"
