@@ -104,7 +104,7 @@ TEST_F(Dialing, TheProtocolChoiceReachesTheLine)
         bool xonXoff;
     };
     for (const Case& c : {Case{"1", true, false}, Case{"0", false, true}, Case{"2", false, false}}) {
-        setting(CommSetting::Protocol) = c.protocol;
+        setting(SettingText::SerialProtocol) = c.protocol;
         QtSerialDevice device;
         ModemPort port(context, device, modem.device());
         ASSERT_TRUE(port.open()) << c.protocol;
