@@ -1,0 +1,39 @@
+// instkar: installs kardeno from its distribution directory, in a dialog or without windows.
+
+#include "installer/InstkarCommandLine.h"
+#include "installer/TargetDirectory.h"
+#include "installer/ui/InstallerDialog.h"
+#include "installer/ui/TitleBackground.h"
+#include "platform/Environment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace kardeno;
+
+int main(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const InstkarCall call = parseInstkarCall(arguments);
+    if (call.kind != InstkarCall::Kind::Window) {
+        QCoreApplication app(argc, argv);
+        QTextStream messages(stderr);
+        return runWindowless(call, getProgramDir(), messages);
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("instkar"));
+    QApplication::setWindowIcon(QIcon(installerIconPixmap(32)));
+    TitleBackground background;
+    background.showFullScreen();
+    const InstallerPlaces places{getProgramDir(), defaultTargetDirectory(getWindowsDir()), QDir::homePath(),
+                                 DesktopLocations::forUser()};
+    InstallerDialog dialog(places, &background);
+    dialog.exec();
+    return 0;
+}
