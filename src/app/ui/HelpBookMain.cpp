@@ -6,8 +6,23 @@
 #include "platform/ui/DesktopHelpViewer.h"
 
 #include <QApplication>
+#include <QEvent>
 
 namespace kardeno {
+namespace {
+
+// Ends the program when the help window goes away, by its close box or by its "&Schließen" (which only hides it).
+class QuitOnHide : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            QCoreApplication::quit();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 int runHelpBook(int argc, char** argv)
 {
@@ -20,6 +35,8 @@ int runHelpBook(int argc, char** argv)
     help.showContents();
     if (!help.window())
         return 1;
+    QuitOnHide quitOnHide;
+    help.window()->installEventFilter(&quitOnHide);
     return app.exec();
 }
 

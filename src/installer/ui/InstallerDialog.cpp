@@ -76,6 +76,7 @@ InstallerDialog::InstallerDialog(const InstallerPlaces& places, QWidget* parent)
     m_icon->setObjectName(QStringLiteral("installerIcon"));
     m_icon->setPixmap(installerIconPixmap(32));
     m_target->setObjectName(QStringLiteral("targetField"));
+    m_target->setCursorPosition(0); // the start of a long path is what tells where it goes
     m_file->setObjectName(QStringLiteral("fileLabel"));
     m_install->setObjectName(QStringLiteral("installButton"));
     m_cancel->setObjectName(QStringLiteral("cancelButton"));

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
 #include <QTextStream>
 
 #include <cstdio>
@@ -30,6 +31,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("instkar"));
     QApplication::setWindowIcon(QIcon(installerIconPixmap(32)));
     TitleBackground background;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        background.setGeometry(screen->geometry()); // also without a window manager
     background.showFullScreen();
     const InstallerPlaces places{getProgramDir(), defaultTargetDirectory(getWindowsDir()), QDir::homePath(),
                                  DesktopLocations::forUser()};

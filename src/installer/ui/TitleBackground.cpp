@@ -28,10 +28,14 @@ void drawShadowedText(QPainter& painter, const QString& text, int y, int shadowD
     at(x, y, TitleRed);
 }
 
-QFont arial(int pixelHeight)
+// Arial whose character cell (ascent and descent) is cellHeight pixels high.
+QFont arial(int cellHeight)
 {
     QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(std::max(pixelHeight, 6));
+    font.setPixelSize(std::max(cellHeight, 6));
+    const int height = QFontMetrics(font).height();
+    if (height > 0)
+        font.setPixelSize(std::max(cellHeight * cellHeight / height, 6));
     return font;
 }
 
