@@ -24,8 +24,8 @@ bool writeCompressed(const QString& source, const QString& target, QChar lastCha
         return fail(error, QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(source, in.errorString()));
     const QByteArray bytes = in.readAll();
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(szdd::compress(bytes, lastCharacter.toLatin1())) < 0 || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || out.write(szdd::compress(bytes, lastCharacter.toLatin1())) < 0 ||
+        !out.commit())
         return fail(error,
                     QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(target, out.errorString()));
     return true;
@@ -56,9 +56,8 @@ bool buildDistribution(const QString& binDir, const QString& formsDir, const QSt
         if (name.isEmpty())
             continue;
         const QString target = dist.filePath(distributionName(place));
-        const bool ok = place >= FirstCompressedFile
-                            ? writeCompressed(bin.filePath(name), target, name.back(), error)
-                            : copyAs(bin.filePath(name), target, error);
+        const bool ok = place >= FirstCompressedFile ? writeCompressed(bin.filePath(name), target, name.back(), error)
+                                                     : copyAs(bin.filePath(name), target, error);
         if (!ok)
             return false;
     }

@@ -65,12 +65,20 @@ bool copyExpanded(const QString& source, const QString& target, QString* error)
 DesktopMenuGroup installationMenu(const QString& installDir)
 {
     const QString program = QDir(installDir).filePath(programFileName());
-    DesktopMenuItem programItem{QStringLiteral("zek-kardeno.desktop"), programItemName(),
-                                QStringLiteral("Adressen verwalten und Briefe drucken"), {program}, installDir,
-                                QStringLiteral("x-office-address-book")};
-    DesktopMenuItem helpItem{QStringLiteral("zek-kardeno-hilfe.desktop"), helpItemName(),
-                             QStringLiteral("Das Handbuch von ZEK-Kardeno"), QStringList{program} + helpArguments(),
-                             installDir, QStringLiteral("help-browser")};
+    DesktopMenuItem programItem;
+    programItem.fileName = QStringLiteral("zek-kardeno.desktop");
+    programItem.name = programItemName();
+    programItem.comment = QStringLiteral("Adressen verwalten und Briefe drucken");
+    programItem.command = {program};
+    programItem.workingDirectory = installDir;
+    programItem.icon = QStringLiteral("x-office-address-book");
+
+    DesktopMenuItem helpItem = programItem;
+    helpItem.fileName = QStringLiteral("zek-kardeno-hilfe.desktop");
+    helpItem.name = helpItemName();
+    helpItem.comment = QStringLiteral("Das Handbuch von ZEK-Kardeno");
+    helpItem.command += helpArguments();
+    helpItem.icon = QStringLiteral("help-browser");
     return {QStringLiteral("zek-buero-anwendungen"), menuGroupName(), {programItem, helpItem}};
 }
 
@@ -85,8 +93,7 @@ InstallResult install(const InstallRequest& request, InstallProgress& progress)
     const auto& files = programFileList();
     for (int place = FirstProgramFile; place < ProgramFileCount; ++place) {
         if (!files.at(place).isEmpty())
-            installFile(source.filePath(distributionName(place)), result.targetDir, files.at(place), progress,
-                        result);
+            installFile(source.filePath(distributionName(place)), result.targetDir, files.at(place), progress, result);
     }
 
     if (request.withMenu) {

@@ -20,12 +20,11 @@ const std::array<QString, ProgramFileCount>& programFileList();
 // The name a program file has on the distribution.
 QString distributionName(int place);
 
-// The desktop menu: the group and its items. Each item is (description, command), the command relative to the
-// installation directory.
-QString menuGroupName();    // "ZEK - Büro - Anwendungen"
-QString programItemName();  // "ZEK-Kardeno für Windows"
-QString helpItemName();     // "ZEK-Kardeno Hilfe"
-QString programFileName();  // "kardeno"
+// The names of the desktop menu group and its two items, and the installed program.
+QString menuGroupName();     // "ZEK - Büro - Anwendungen"
+QString programItemName();   // "ZEK-Kardeno für Windows"
+QString helpItemName();      // "ZEK-Kardeno Hilfe"
+QString programFileName();   // "kardeno"
 QStringList helpArguments(); // what the program is started with to show its help book
 
 // The patterns of the forms and export definitions copied besides the program files, in this order.

@@ -231,8 +231,8 @@ public:
         const qsizetype limit = std::min<qsizetype>(MaxMatch, m_data.size() - at);
         const char* bytes = m_data.constData();
         int depth = 0;
-        for (qsizetype candidate = m_head[hash(at)]; candidate >= 0 && at - candidate <= MaxDistance &&
-                                                     depth < MaxChain;
+        for (qsizetype candidate = m_head[hash(at)];
+             candidate >= 0 && at - candidate <= MaxDistance && depth < MaxChain;
              candidate = m_previous[candidate & (WindowSize - 1)], ++depth) {
             int length = 0;
             while (length < limit && bytes[candidate + length] == bytes[at + length])

@@ -34,8 +34,8 @@ QString directoryEntry(const DesktopMenuGroup& group)
 
 QString applicationEntry(const DesktopMenuItem& item)
 {
-    QString text = QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.0\nName=%1\n")
-                       .arg(desktopStringValue(item.name));
+    QString text =
+        QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.0\nName=%1\n").arg(desktopStringValue(item.name));
     if (!item.comment.isEmpty())
         text += QStringLiteral("Comment=%1\n").arg(desktopStringValue(item.comment));
     text += QStringLiteral("Exec=%1\n").arg(desktopStringValue(desktopExecValue(item.command)));

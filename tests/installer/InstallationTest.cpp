@@ -1,8 +1,8 @@
 // The target directory rules, the copy run over a made-up distribution directory, and the desktop entries it
 // writes, checked by desktop-file-validate.
 
-#include "InstallerTestSupport.h"
 #include "installer/Installation.h"
+#include "InstallerTestSupport.h"
 #include "installer/InstallerTables.h"
 #include "installer/Szdd.h"
 #include "installer/TargetDirectory.h"
@@ -68,17 +68,17 @@ TEST(TargetDirectory, Rules)
         const char* directory;
     } cases[] = {
         {"/opt/kardeno", "/opt/kardeno"},
-        {"/opt/kardeno/", "/opt/kardeno"},   // one trailing separator goes
+        {"/opt/kardeno/", "/opt/kardeno"},     // one trailing separator goes
         {"  /opt/kardeno/  ", "/opt/kardeno"}, // blanks around go first
         {"/opt/kardeno//", "/opt/kardeno/"},
-        {"/", "/KARDENO"},  // the root names no directory of its own
+        {"/", "/KARDENO"}, // the root names no directory of its own
         {"//", "/KARDENO"},
-        {"", "KARDENO"},    // nothing at all: KARDENO in the current directory
+        {"", "KARDENO"}, // nothing at all: KARDENO in the current directory
         {"   ", "KARDENO"},
         {"~", "/home/anna"},
         {"~/Programme/", "/home/anna/Programme"},
         {"~anna/x", "~anna/x"},
-        {"ab", "ab"},       // a short name is a directory name, not a drive
+        {"ab", "ab"}, // a short name is a directory name, not a drive
         {"Büro Programme/ZEK", "Büro Programme/ZEK"},
     };
     for (const auto& c : cases)
@@ -118,8 +118,8 @@ TEST(Installation, CopiesAndExpandsTheProgramFilesThenTheFormsAndExportDefinitio
     EXPECT_FALSE(QFileInfo::exists(d.target() + QStringLiteral("/karden_")));
 
     // The dialog shows each name before its copy, then "alle Dateien kopiert!".
-    const QStringList expected{"kardeno", "kardeno.qhc", "kardeno.qch", "Brief_A4.FOR", "eigen.for",
-                               "PaketAuf.FOR", "Ku_WORD.EXP", "alle Dateien kopiert!"};
+    const QStringList expected{"kardeno",   "kardeno.qhc",  "kardeno.qch", "Brief_A4.FOR",
+                               "eigen.for", "PaketAuf.FOR", "Ku_WORD.EXP", "alle Dateien kopiert!"};
     EXPECT_EQ(progress.shown, expected);
 }
 
@@ -190,8 +190,10 @@ TEST(Installation, ReplacesAnEarlierInstallationAndItsMenuEntries)
     ASSERT_FALSE(install(d.request(), progress).failed());
     EXPECT_EQ(readBytes(d.target() + QStringLiteral("/kardeno")), d.program);
 
-    const QString entry = QString::fromUtf8(readBytes(d.home.filePath(".local/share/applications/zek-kardeno.desktop")));
-    EXPECT_TRUE(entry.contains(QStringLiteral("Exec=") + d.target() + QStringLiteral("/kardeno\n"))) << entry.toStdString();
+    const QString entry =
+        QString::fromUtf8(readBytes(d.home.filePath(".local/share/applications/zek-kardeno.desktop")));
+    EXPECT_TRUE(entry.contains(QStringLiteral("Exec=") + d.target() + QStringLiteral("/kardeno\n")))
+        << entry.toStdString();
     EXPECT_FALSE(entry.contains(d.home.filePath("alt")));
     EXPECT_EQ(QDir(d.home.filePath(".local/share/applications")).entryList(QDir::Files).size(), 2);
 }

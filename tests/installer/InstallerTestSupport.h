@@ -13,8 +13,9 @@ namespace kardeno::installertest {
 
 inline QByteArray germanText(qsizetype size)
 {
-    static const QByteArray words[] = {"Kundennummer", "Straße", "Postleitzahl", "Ort", "Telefon", "Müller",
-                                       "Schmidt", "Brief", "{KUNDEN.NAME}", "Anrede", "\r\n", "Gruß", "der"};
+    static const QByteArray words[] = {"Kundennummer", "Straße",  "Postleitzahl", "Ort",           "Telefon",
+                                       "Müller",       "Schmidt", "Brief",        "{KUNDEN.NAME}", "Anrede",
+                                       "\r\n",         "Gruß",    "der"};
     QByteArray text;
     quint32 state = 7;
     while (text.size() < size) {

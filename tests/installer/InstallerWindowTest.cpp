@@ -48,7 +48,9 @@ struct DialogFixture {
 
     InstallerPlaces places() const
     {
-        return {dist.path(), home.filePath("daten/KARDENO"), home.path(),
+        return {dist.path(),
+                home.filePath("daten/KARDENO"),
+                home.path(),
                 {home.filePath("apps"), home.filePath("dirs"), home.filePath("menus")}};
     }
 };

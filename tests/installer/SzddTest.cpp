@@ -1,8 +1,8 @@
 // The decoder against files made by mscompress, the writer against msexpand and our own decoder, and damaged
 // files.
 
-#include "InstallerTestSupport.h"
 #include "installer/Szdd.h"
+#include "InstallerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +41,8 @@ std::vector<Sample> samples()
         {"one byte", QByteArray("x")},
         {"a long run of blanks", QByteArray(20000, ' '), true},
         {"all byte values", allByteValues().repeated(40), true},
-        {"repeats farther apart than the window", randomBytes(3000, 5).repeated(2) + randomBytes(5000, 6) +
-                                                      randomBytes(3000, 5)},
+        {"repeats farther apart than the window",
+         randomBytes(3000, 5).repeated(2) + randomBytes(5000, 6) + randomBytes(3000, 5)},
     };
 }
 
@@ -100,7 +100,10 @@ TEST(Szdd, HeaderHoldsMagicModeLastCharacterAndLength)
 TEST(Szdd, TheStatedLengthWins)
 {
     // mscompress ends an empty file with a flag byte and a literal; five stated bytes of a longer stream.
-    const QByteArray emptyWithTail = QByteArray("SZDD\x88\xf0\x27\x33" "A\0\0\0\0\0" "\x01\x00", 16);
+    const QByteArray emptyWithTail = QByteArray("SZDD\x88\xf0\x27\x33"
+                                                "A\0\0\0\0\0"
+                                                "\x01\x00",
+                                                16);
     bool ok = false;
     EXPECT_EQ(expanded(emptyWithTail, &ok), QByteArray());
     EXPECT_TRUE(ok);

@@ -106,8 +106,8 @@ void InstallerDialog::placeControls()
     place(m_install, 8, 60, 65, 14);
     place(m_cancel, 140, 60, 65, 14);
     // Line edits and buttons need the height of their style at least.
-    for (QWidget* control : {static_cast<QWidget*>(m_target), static_cast<QWidget*>(m_install),
-                             static_cast<QWidget*>(m_cancel)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_target), static_cast<QWidget*>(m_install), static_cast<QWidget*>(m_cancel)})
         control->resize(control->width(), std::max(control->height(), control->sizeHint().height()));
     setFixedSize(std::max(qRound(49 * cw), qRound(213 * cw / 4)), qRound(12 * ch));
 }
@@ -138,8 +138,8 @@ void InstallerDialog::installClicked()
         ended = true; // the copying had begun: the installer ends after the message
     }
     QApplication::restoreOverrideCursor();
-    AlertBox::ask(IconExclamation, failed ? InstallerText::Failure : InstallerText::Success, 1,
-                  InstallerText::Continue, this);
+    AlertBox::ask(IconExclamation, failed ? InstallerText::Failure : InstallerText::Success, 1, InstallerText::Continue,
+                  this);
     if (ended)
         accept();
 }
