@@ -26,8 +26,9 @@ QApplication& app()
     static int argc = 1;
     static char name[] = "test_installer_ui";
     static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
+    // Left alive to the end of the process: Qt's own globals are gone before static destructors run.
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
 }
 
 struct DialogFixture {
