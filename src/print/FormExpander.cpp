@@ -36,6 +36,26 @@ bool hasMoreNumbers(QFile& file)
 
 } // namespace
 
+FormFile readFormFile(const QString& path)
+{
+    FormFile form;
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return form;
+    form.found = true;
+    form.tooLarge = file.size() > FormExpander::FormSizeLimit;
+    form.text = file.read(FormExpander::FormSizeLimit);
+    return form;
+}
+
+const FormFile& FormFileCache::form(const QString& path)
+{
+    auto found = m_files.find(path);
+    if (found == m_files.end())
+        found = m_files.insert(path, readFormFile(path));
+    return *found;
+}
+
 bool formHasListCommand(const QString& formPath)
 {
     QFile file(formPath);
@@ -83,16 +103,16 @@ void FormExpander::expandForm(const QString& formPath, std::int32_t recordIndex,
     m_job.printAbort = false;
     m_list = ListProgress();
 
-    QFile file(formPath);
-    if (!QFileInfo(formPath).isFile() || !file.open(QIODevice::ReadOnly)) {
+    const FormFile read = m_env.formFiles ? FormFile() : readFormFile(formPath);
+    const FormFile& form = m_env.formFiles ? m_env.formFiles->form(formPath) : read;
+    if (!form.found) {
         if (m_env.beep)
             m_env.beep();
         return;
     }
-    if (file.size() > FormSizeLimit && m_env.alerts)
+    if (form.tooLarge && m_env.alerts)
         showMessage(*m_env.alerts, ButtonSet::Cancel, Message::TextTooLarge);
-    const QByteArray formText = file.read(FormSizeLimit);
-    file.close();
+    const QByteArray& formText = form.text;
 
     m_values.dateText = m_env.clock ? toAnsi(m_env.clock->dateText()) : QByteArray();
     loadAddress(recordIndex);

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -44,7 +45,25 @@ private:
     bool m_oem;
 };
 
+// A form file as the expansion reads it: found or not, and at most FormExpander::FormSizeLimit bytes of it.
+struct FormFile {
+    bool found = false;
+    bool tooLarge = false; // longer than the limit, cut after it
+    QByteArray text;
+};
+FormFile readFormFile(const QString& path);
+
+// The form files of a print job, each read once: a job prints the same form for thousands of addresses.
+class FormFileCache {
+public:
+    const FormFile& form(const QString& path);
+
+private:
+    QHash<QString, FormFile> m_files;
+};
+
 struct FormEnvironment {
+    FormFileCache* formFiles = nullptr; // none: each expansion reads its form file
     AddressSource* addresses = nullptr;
     const SenderRecord* sender = nullptr;
     const Clock* clock = nullptr;

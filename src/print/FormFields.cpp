@@ -2,6 +2,8 @@
 
 #include "print/FormText.h"
 
+#include <QHash>
+
 #include <cmath>
 #include <cstring>
 
@@ -65,11 +67,13 @@ constexpr Keyword Keywords[] = {
 
 const Keyword* findKeyword(const QByteArray& folded)
 {
-    for (const Keyword& k : Keywords) {
-        if (folded == k.name)
-            return &k;
-    }
-    return nullptr;
+    static const QHash<QByteArray, const Keyword*> byName = [] {
+        QHash<QByteArray, const Keyword*> names;
+        for (const Keyword& k : Keywords)
+            names.insert(QByteArray(k.name), &k);
+        return names;
+    }();
+    return byName.value(folded, nullptr);
 }
 
 QByteArray keywordValue(const Keyword& k, FieldValues& values)

@@ -68,6 +68,7 @@ FormPrinter::FormPrinter(PrintDevice& device, PrintJobState& job, const FormEnvi
                          const RenderServices& services)
     : m_device(device), m_job(job), m_env(environment), m_services(services), m_renderer(device, job, m_services)
 {
+    m_env.formFiles = &m_formFiles;
 }
 
 void FormPrinter::useSettings(const AppSettings& settings)

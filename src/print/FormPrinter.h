@@ -38,6 +38,7 @@ public:
 private:
     PrintDevice& m_device;
     PrintJobState& m_job;
+    FormFileCache m_formFiles; // the forms are read once for the job
     FormEnvironment m_env;
     RenderServices m_services;
     FormRenderer m_renderer; // one for the whole job: its fonts are made once

@@ -173,11 +173,12 @@ void FormRenderer::cleanUp()
 QByteArray FormRenderer::picturePass(const QByteArray& input)
 {
     QByteArray text = input;
+    QByteArray folded = foldFormText(text); // the text in capitals, kept alike with text
     for (const bool ownPicture : {false, true}) {
         const QByteArray keyword = ownPicture ? "{BILD:" : "{GRAFIK";
         int p = 0;
         for (;;) {
-            p = static_cast<int>(foldFormText(text).indexOf(keyword, p));
+            p = static_cast<int>(folded.indexOf(keyword, p));
             if (p < 0)
                 break;
             if (pollAbort())
@@ -186,9 +187,10 @@ QByteArray FormRenderer::picturePass(const QByteArray& input)
             if (close < 0)
                 return text;
             const QByteArray command = text.mid(p, close - p + 1);
-            if (ownPicture || foldFormText(command).startsWith("{GRAFIK:"))
+            if (ownPicture || folded.mid(p, close - p + 1).startsWith("{GRAFIK:"))
                 drawPicture(command, ownPicture);
             text.remove(p, close - p + 1);
+            folded.remove(p, close - p + 1);
         }
     }
     return text;

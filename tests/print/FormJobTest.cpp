@@ -1,4 +1,5 @@
 #include "RecordingDevice.h"
+#include "platform/Beep.h"
 #include "TestSupport.h"
 
 #include "../db/DbTestSupport.h"
@@ -237,6 +238,34 @@ TEST_F(FormJobTest, EveryAddressGetsItsCopiesAndIsShownFirst)
         pages.push_back(page.allText());
     EXPECT_EQ(pages, (std::vector<QString>{"An Brandt", "An Brandt", "An Dietz", "An Dietz"}));
     EXPECT_EQ(state.printedPages, 5);
+}
+
+// A job reads its form file once for all its addresses: a missing form still beeps for each address, and the
+// next job reads the file again.
+TEST_F(FormJobTest, AJobReadsItsFormOnceAndMissesItForEveryAddress)
+{
+    int beeps = 0;
+    setBeepHandler([&beeps] { ++beeps; });
+    const auto printAll = [this](const QString& form) {
+        RecordingDevice device;
+        PrintJobState state;
+        FormJobRequest request;
+        request.formPath = form;
+        request.selection = PrintSelection::ofRecords({0, 1, 3});
+        AddressDatabase db(fx.context);
+        printFormPages(db, device, state, nullptr, request);
+        std::vector<QString> pages;
+        for (const RecordedPage& page : device.pages)
+            pages.push_back(page.allText());
+        return pages;
+    };
+    EXPECT_TRUE(printAll(fx.path("fehlt.FOR")).empty());
+    EXPECT_EQ(beeps, 3);
+
+    fx.writeFile(fx.path("fehlt.FOR"), "Hallo {KUNDEN.NAME}\r\n");
+    EXPECT_EQ(printAll(fx.path("fehlt.FOR")), (std::vector<QString>{"Hallo Ahrens", "Hallo Brandt", "Hallo Claussen"}));
+    EXPECT_EQ(beeps, 3);
+    setBeepHandler({});
 }
 
 TEST_F(FormJobTest, AbortStopsBeforeTheNextAddress)
