@@ -11,9 +11,10 @@
 namespace kardeno {
 namespace {
 
-// Ends the program when the help window goes away, by its close box or by its "&Schließen" (which only hides it).
+// Ends the event loop when the window it watches is hidden; "&Schließen" of the help window only hides it.
 class QuitOnHide : public QObject {
 public:
+    explicit QuitOnHide(QObject* window) : QObject(window) { window->installEventFilter(this); }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Hide)
@@ -24,6 +25,15 @@ public:
 
 } // namespace
 
+bool showHelpBookAlone(DesktopHelpViewer& help)
+{
+    help.showContents();
+    if (!help.window())
+        return false;
+    new QuitOnHide(help.window());
+    return true;
+}
+
 int runHelpBook(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -32,11 +42,8 @@ int runHelpBook(int argc, char** argv)
     AlertBox::setProgramIcon(programIcon());
     WidgetAlerts alerts;
     DesktopHelpViewer help(helpCollectionPath(getProgramDir()), alerts, nullptr);
-    help.showContents();
-    if (!help.window())
+    if (!showHelpBookAlone(help))
         return 1;
-    QuitOnHide quitOnHide;
-    help.window()->installEventFilter(&quitOnHide);
     return app.exec();
 }
 
