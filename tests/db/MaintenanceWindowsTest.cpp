@@ -191,7 +191,8 @@ TEST_F(MaintenanceWindowsTest, theStatisticsWindowShowsItsTableAndClosesOnOk)
     const QFontMetrics fm(window.font());
     const int cw = fm.averageCharWidth();
     const int lh = fm.height() + fm.leading();
-    EXPECT_EQ(window.size(), QSize(42 * cw, 16 * lh));
+    EXPECT_EQ(window.height(), 16 * lh);
+    EXPECT_GE(window.width(), 42 * cw);
     const QImage picture = window.grab().toImage();
     EXPECT_EQ(picture.pixelColor(cw / 2, lh / 2), QColor(192, 192, 192)); // cleared background
     EXPECT_EQ(picture.pixelColor(cw + 5, lh), QColor(150, 150, 150));     // top edge of the sunken frame
@@ -207,6 +208,35 @@ TEST_F(MaintenanceWindowsTest, theStatisticsWindowShowsItsTableAndClosesOnOk)
     EXPECT_EQ(ok->geometry(), QRect(window.width() / 2 - 5 * cw, window.height() - 3 * lh, 10 * cw, 2 * lh));
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
+}
+
+// The rules and sizes start at column 30 of 42, the font's characters are wider than its average width, and a large
+// database has long sizes: every text ends inside the sunken frame, and nothing is drawn over its right edge.
+TEST_F(MaintenanceWindowsTest, theStatisticsTextsEndInsideTheFrame)
+{
+    const struct {
+        const char* name;
+        DataStatistics statistics;
+    } cases[] = {
+        {"empty database", {}},
+        {"a million addresses", {{1000000, 542000000}, {1000000, 156000000}, {1000000, 596000000}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StatisticsWindow window(c.statistics);
+        window.show();
+        const QFontMetrics fm(window.font());
+        const int cw = fm.averageCharWidth();
+        const int lh = fm.height() + fm.leading();
+        const int frameRight = window.width() - cw;
+        for (const StatisticsCell& cell : window.cells())
+            EXPECT_LT(cell.column * cw + fm.horizontalAdvance(cell.text), frameRight) << cell.text.toStdString();
+
+        const QImage picture = window.grab().toImage();
+        for (int y = 2 * lh; y < 10 * lh; ++y)
+            for (int x = frameRight; x < window.width(); ++x)
+                ASSERT_NE(picture.pixelColor(x, y), QColor(200, 0, 0)) << "text at " << x << "," << y;
+    }
 }
 
 TEST_F(MaintenanceWindowsTest, escapeClosesTheStatisticsWindow)

@@ -4,9 +4,12 @@
 #include "platform/ui/SystemFont.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace kardeno {
 
@@ -19,7 +22,12 @@ StatisticsWindow::StatisticsWindow(const DataStatistics& statistics, QWidget* pa
     const QFontMetrics fm(font());
     m_cw = fm.averageCharWidth();
     m_lh = fm.height() + fm.leading();
-    setFixedSize(42 * m_cw, 16 * m_lh);
+    // 42 columns, or wider where the texts from column 30 (the rules, large sizes) need it: each text ends one
+    // column inside the frame, which ends one column inside the window.
+    int textRight = 0;
+    for (const StatisticsCell& cell : m_cells)
+        textRight = std::max(textRight, cell.column * m_cw + fm.horizontalAdvance(cell.text));
+    setFixedSize(std::max(42 * m_cw, textRight + 2 * m_cw), 16 * m_lh);
 
     const QRect screenArea = (parent ? parent->screen() : QApplication::primaryScreen())->availableGeometry();
     move(screenArea.center().x() - width() / 2, screenArea.center().y() - 11 * m_lh);
@@ -40,7 +48,7 @@ void StatisticsWindow::paintEvent(QPaintEvent*)
     painter.setFont(font());
     setTextColours(painter, 3, 1);
     for (const StatisticsCell& cell : m_cells) {
-        const QRect box(cell.column * m_cw, cell.row * m_lh, (42 - cell.column) * m_cw, m_lh);
+        const QRect box(cell.column * m_cw, cell.row * m_lh, width() - cell.column * m_cw, m_lh);
         painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, cell.text);
     }
 }
