@@ -27,6 +27,7 @@
 #include "platform/Environment.h"
 #include "platform/FileError.h"
 #include "platform/FileLock.h"
+#include "platform/QtTranslation.h"
 #include "settings/ConfigFile.h"
 
 #include <QCoreApplication>
@@ -240,6 +241,7 @@ int runBatch(int argc, char** argv)
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
+    loadGermanQtTexts(*app);
     QStringList arguments = QCoreApplication::arguments().mid(1);
 
     QFile out;

@@ -62,4 +62,32 @@ TEST(BatchProcess, RunsWithoutADisplay)
     EXPECT_TRUE(r.out.startsWith("Aufruf: kardeno BEFEHL"));
 }
 
+// Texts that come from Qt, such as the cause of a file that cannot be written, are German too.
+TEST(BatchProcess, QtsOwnTextsAreGerman)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("Kunden.ADR"));
+    QByteArray record(542, '\0');
+    record.replace(0, 1, "7");
+    record.replace(100, 5, "Meier");
+    QFile file(db);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(record);
+    file.close();
+    QFile form(dir.filePath(QStringLiteral("Name.FOR")));
+    ASSERT_TRUE(form.open(QIODevice::WriteOnly));
+    form.write("{KUNDEN.NAME}\r\n");
+    form.close();
+
+    const QString pdf = dir.filePath(QStringLiteral("fehlt/Ausgabe.pdf"));
+    const ProcessRun r = runKardeno({QStringLiteral("print"), QStringLiteral("--db"), db, QStringLiteral("--form"),
+                                     form.fileName(), QStringLiteral("--record"), QStringLiteral("0"),
+                                     QStringLiteral("--pdf"), pdf, QStringLiteral("--program-dir"), dir.path()});
+    EXPECT_EQ(r.status, 1);
+    const QString err = QString::fromUtf8(r.err);
+    EXPECT_TRUE(err.contains(QStringLiteral("Die Datei oder das Verzeichnis konnte nicht gefunden werden")))
+        << r.err.constData();
+    EXPECT_FALSE(err.contains(QStringLiteral("No such file"))) << r.err.constData();
+}
+
 } // namespace

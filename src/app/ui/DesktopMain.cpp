@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/Environment.h"
 #include "platform/FileError.h"
+#include "platform/QtTranslation.h"
 #include "platform/ui/AlertBox.h"
 #include "platform/ui/DesktopHelpViewer.h"
 
@@ -24,6 +25,7 @@ int runDesktop(int argc, char** argv, CommandRegistration registerCommands)
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kardeno"));
+    loadGermanQtTexts(app);
     QApplication::setWindowIcon(programIcon());
     AlertBox::setProgramIcon(programIcon());
     setBeepHandler([] { QApplication::beep(); });

@@ -1,8 +1,10 @@
 #include "print/ui/QtPrintDialogs.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace kardeno {
 
@@ -28,6 +30,13 @@ std::optional<PrintDialogs::Result> QtPrintDialogs::run(const PrinterChoice& ini
     dialog.setWindowTitle(setupOnly ? QStringLiteral("Druckereinrichtung") : QStringLiteral("Drucken"));
     // no page numbers and no selection: a form is printed whole
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    // Qt's dialog always offers "Drucken"; the setup only stores the choice.
+    if (setupOnly) {
+        for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>()) {
+            if (QPushButton* confirm = buttons->button(QDialogButtonBox::Ok))
+                confirm->setText(QStringLiteral("OK"));
+        }
+    }
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
 
