@@ -1,5 +1,6 @@
 #include "addresswin/AddressFormLayout.h"
 
+#include "app/MenuTables.h"
 #include "platform/CodePage.h"
 
 #include <algorithm>
@@ -203,6 +204,36 @@ std::optional<int> controlForMenuItem(int index)
         return ControlId::Help;
     default:
         return std::nullopt;
+    }
+}
+
+QString controlToolTip(int id)
+{
+    switch (id) {
+    case ControlId::TenBack:
+        return QStringLiteral("10 Datensätze zurück");
+    case ControlId::TenForward:
+        return QStringLiteral("10 Datensätze vorwärts");
+    case ControlId::Picture:
+        return QStringLiteral("Bild zeigen");
+    case ControlId::Sound:
+        return QStringLiteral("Ton abspielen");
+    case ControlId::First:
+    case ControlId::Previous:
+    case ControlId::Next:
+    case ControlId::Last:
+    case ControlId::Search:
+    case ControlId::Help:
+    case ControlId::Copy:
+    case ControlId::Clean:
+    case ControlId::Delete:
+        for (int index = 0; index < addressMenu().size(); ++index) {
+            if (controlForMenuItem(index) == id)
+                return QString(addressMenu().at(index)).remove(QLatin1Char('&'));
+        }
+        return {};
+    default:
+        return {};
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QRect>
+#include <QString>
 
 #include <array>
 #include <optional>
@@ -110,6 +111,10 @@ constexpr int LetterA5 = 31;
 constexpr int LetterDl = 32;
 constexpr int OwnForm = 34;
 } // namespace MenuItem
+
+// The tooltip of a button of the tool strip, which shows a picture or a sign: the text of the menu entry that
+// does the same, without "&", or for a button without one what it does. Empty for the buttons with a caption.
+QString controlToolTip(int id);
 
 // Window and panel geometry in pixels.
 struct FormGeometry {

@@ -194,6 +194,38 @@ TEST_F(AddressWindowUi, HelpButtonKeyAndMenuReachTheHelpViewer)
     EXPECT_EQ(help.helpOnHelp, 1);
 }
 
+// The buttons of the tool strip show a picture or a sign; each says in German what it does when the pointer rests on
+// it: the text of the menu entry that does the same, without "&".
+TEST_F(AddressWindowUi, ToolStripButtonsSayWhatTheyDo)
+{
+    writeMain({person("1", "Erster").bytes});
+    auto& controller = open();
+    AddressWindow window(controller);
+    window.show();
+    const struct {
+        int id;
+        const char* tip;
+    } cases[] = {
+        {0x65, "Hilfe"},
+        {0x5a, "erster Datensatz"},
+        {0x5b, "10 Datensätze zurück"},
+        {0x5c, "Rückwärts"},
+        {0x5d, "Vorwärts"},
+        {0x5e, "10 Datensätze vorwärts"},
+        {0x5f, "letzter Datensatz"},
+        {0x64, "Suchen"},
+        {0x6a, "Bild zeigen"},
+        {0x67, "Ton abspielen"},
+        {0x6b, "Kopieren"},
+        {0x66, "Säubern"},
+        {0x6c, "Löschen"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(window.button(c.id)->toolTip(), QString::fromUtf8(c.tip)) << std::hex << c.id;
+    // The clean and delete buttons must not look alike.
+    EXPECT_NE(window.button(0x66)->icon().pixmap(32).toImage(), window.button(0x6c)->icon().pixmap(32).toImage());
+}
+
 TEST_F(AddressWindowUi, EditCommandOpensTheWindowOnTheFreeSlot)
 {
     writeMain({person("1", "Erster").bytes, deletedRecord(), person("3", "Dritter").bytes});

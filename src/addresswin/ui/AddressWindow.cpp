@@ -166,6 +166,7 @@ void AddressWindow::buildControls()
         } else {
             button->setText(fromAnsi(m_controller.controlText(control.id)));
         }
+        button->setToolTip(controlToolTip(control.id));
         // Alt + letter is the window's own rule (the first control with that letter), not Qt's.
         button->setShortcut(QKeySequence());
         const int id = control.id;

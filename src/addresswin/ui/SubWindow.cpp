@@ -28,6 +28,8 @@ SubWindow::SubWindow(SubWindowController& controller, GeometryOf geometryOf, Reg
         button->setFocusPolicy(Qt::NoFocus);
         button->setAutoDefault(false);
         button->setGeometry(subWindowButtonRect(b, grid));
+        if (b.id == SubWindowControl::Help)
+            button->setToolTip(QStringLiteral("Hilfe"));
         // Alt + letter is the window's own rule (the first control with that letter), not Qt's.
         button->setShortcut(QKeySequence());
         const int id = b.id;

@@ -224,15 +224,36 @@ const std::map<QString, Drawer>& iconDrawers()
              p.drawArc(QRectF(14, 10, 8, 12), -60 * 16, 120 * 16);
              p.drawArc(QRectF(14, 6, 14, 20), -60 * 16, 120 * 16);
          }},
-        {QStringLiteral("LEER"), [](QPainter& p) { // clear: an empty page with a red cross
-             page(p, QRectF(6, 3, 20, 26));
-             p.setPen(QPen(Red, 2.5, Qt::SolidLine, Qt::RoundCap));
-             p.drawLine(QPointF(10, 12), QPointF(20, 24));
-             p.drawLine(QPointF(20, 12), QPointF(10, 24));
+        {QStringLiteral("LEER"), [](QPainter& p) { // clean the form: an eraser wiping a card's lines
+             p.setPen(QPen(Ink, 1.5));
+             p.setBrush(Paper);
+             p.drawRoundedRect(QRectF(3, 4, 24, 20), 2, 2);
+             p.setPen(QPen(Red, 1.5));
+             p.drawLine(QPointF(5, 8), QPointF(25, 8));
+             textLines(p, 6, 24, 12, 1, 4);
+             textLines(p, 6, 12, 16, 2, 4); // the rest of these lines is wiped away
+             p.save();
+             p.translate(21, 22);
+             p.rotate(-35);
+             p.setPen(QPen(Ink, 1));
+             p.setBrush(QColor(240, 130, 150));
+             p.drawRect(QRectF(-8, -4, 8, 8));
+             p.setBrush(Blue);
+             p.drawRect(QRectF(0, -4, 9, 8));
+             p.restore();
          }},
-        {QStringLiteral("PAPIE"), [](QPainter& p) { // paper: a written page
-             page(p, QRectF(6, 3, 20, 26));
-             textLines(p, 9, 22, 10, 4, 4);
+        {QStringLiteral("PAPIE"), [](QPainter& p) { // delete the address: a waste bin
+             p.setPen(QPen(Ink, 1.5));
+             p.setBrush(QColor(200, 200, 200));
+             QPolygonF bin;
+             bin << QPointF(8, 10) << QPointF(24, 10) << QPointF(22, 29) << QPointF(10, 29);
+             p.drawPolygon(bin);
+             p.drawRect(QRectF(6, 7, 20, 3));
+             p.setBrush(Qt::NoBrush);
+             p.drawRect(QRectF(13, 4, 6, 3));
+             p.setPen(QPen(Ink, 1));
+             for (const qreal x : {12.5, 16.0, 19.5})
+                 p.drawLine(QPointF(x, 13), QPointF(x, 26));
          }},
         {QStringLiteral("KOPIE"), [](QPainter& p) { // copy: two pages
              page(p, QRectF(11, 3, 17, 22));

@@ -96,6 +96,8 @@ SettingsWindow::SettingsWindow(SettingsFormController& controller, QWidget* pare
         button->setFont(QApplication::font()); // the buttons speak in the proportional system font
         button->setFocusPolicy(Qt::NoFocus);
         button->setGeometry(settingsButtonRect(control, grid));
+        if (control.id == SettingsControl::Help)
+            button->setToolTip(QStringLiteral("Hilfe"));
         // Alt + letter is the window's own rule (the first control with that letter), not Qt's.
         button->setShortcut(QKeySequence());
         const int id = control.id;
