@@ -86,6 +86,7 @@ TEST_F(SubWindowUi, SpecialDataWindowTakesKeysAndClicks)
     SpecialDataWindow window(static_cast<SpecialDataController&>(controller));
     window.show();
     EXPECT_EQ(window.button(SubWindowControl::Dial)->text(), QStringLiteral("&Modem - wählen"));
+    EXPECT_EQ(window.button(SubWindowControl::Help)->toolTip(), QStringLiteral("Hilfe")); // the sign "?"
     SubWindowView* form = window.form();
     QTest::keyClick(form, Qt::Key_PageDown);
     EXPECT_EQ(controller.currentSlot(), KontonummerSlot);

@@ -423,6 +423,7 @@ TEST_F(SettingsWindowUi, WindowsShowTheirTitlesButtonsAndFields)
             EXPECT_EQ(window.button(0x68)->text(), QStringLiteral(" Ü&bernehmen "));
             EXPECT_EQ(window.button(0x69)->text(), QStringLiteral(" &Abbruch "));
             EXPECT_EQ(window.button(0x65)->text(), QStringLiteral("?"));
+            EXPECT_EQ(window.button(0x65)->toolTip(), QStringLiteral("Hilfe"));
             EXPECT_EQ(window.button(0x96) != nullptr, kind == SettingsWindowKind::Special);
             EXPECT_EQ(window.button(0x98) != nullptr, kind == SettingsWindowKind::General);
             QTest::keyClick(window.form(), Qt::Key_Escape);
