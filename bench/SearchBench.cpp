@@ -3,12 +3,13 @@
 // Set KARDENO_BENCH_RECORDS to use another size.
 
 #include "addresswin/AddressListController.h"
+#include "addresswin/SimilarAddressQuestion.h"
 #include "db/AddressDatabase.h"
 #include "db/QueryByExample.h"
 #include "db/SearchScan.h"
-#include "db/SimilarAddressCheck.h"
 #include "platform/ScriptedAlerts.h"
 #include "settings/AppContext.h"
+#include "settings/SettingIndex.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -155,7 +156,7 @@ public:
 void BM_SimilarAddressCheck(benchmark::State& state)
 {
     BenchDatabase& db = database();
-    db.context.settings.optionBits = 4;
+    db.context.settings.optionBits = OptionBit::SimilarAddressCheck;
     AddressDatabase addresses(db.context);
     NoPick chooser;
     const QString listPath = customerListPath(db.context.state);

@@ -65,10 +65,10 @@ const std::vector<FormControl>& formControls()
         C{ControlId::Delete, {0, 544}, toolY, icon, icon, "PAPIE"},
         C{ControlId::Multimedia, {27, 0}, {3, 0}, {20, 0}, {1.3, 0}, nullptr},
         C{ControlId::Herrn, {2, 0}, {19, 0}, {7, 0}, {1.3, 0}, nullptr},
-        C{0x72, {9, 0}, {19, 0}, {6, 0}, {1.3, 0}, nullptr},
+        C{ControlId::Frau, {9, 0}, {19, 0}, {6, 0}, {1.3, 0}, nullptr},
         C{ControlId::Firma, {15, 0}, {19, 0}, {7, 0}, {1.3, 0}, nullptr},
         C{ControlId::Kennung1, {33, 0}, {19, 0}, {12, 0}, {1.3, 0}, nullptr},
-        C{0x6f, {45, 0}, {19, 0}, {12, 0}, {1.3, 0}, nullptr},
+        C{ControlId::Kennung2, {45, 0}, {19, 0}, {12, 0}, {1.3, 0}, nullptr},
         C{ControlId::Kennung3, {57, 0}, {19, 0}, {12, 0}, {1.3, 0}, nullptr},
         C{ControlId::Special, {2, 0}, {21.5, 0}, {13, 0}, {2, 0}, nullptr},
         C{ControlId::MainAction, {25, 0}, {21.5, 0}, {20, 0}, {2, 0}, nullptr},
@@ -123,12 +123,12 @@ QByteArray controlCaption(int id, AddressWindowMode mode, const AppSettings& set
         return "&Multimediafestlegung";
     case ControlId::Herrn:
         return "&Herrn";
-    case 0x72:
+    case ControlId::Frau:
         return "&Frau";
     case ControlId::Firma:
         return "Fi&rma";
     case ControlId::Kennung1:
-    case 0x6f:
+    case ControlId::Kennung2:
     case ControlId::Kennung3:
         return settings.settingTexts[SettingText::FirstKindCaption + id - ControlId::Kennung1];
     case ControlId::Special:
@@ -180,27 +180,27 @@ std::optional<int> controlForMnemonic(char letter, AddressWindowMode mode, const
 std::optional<int> controlForMenuItem(int index)
 {
     switch (index) {
-    case 1:
+    case MenuItem::Search:
         return ControlId::Search;
-    case 3:
+    case MenuItem::Forward:
         return ControlId::Next;
-    case 4:
+    case MenuItem::Backward:
         return ControlId::Previous;
-    case 6:
+    case MenuItem::First:
         return ControlId::First;
-    case 7:
+    case MenuItem::Last:
         return ControlId::Last;
-    case 10:
+    case MenuItem::Accept:
         return ControlId::MainAction;
-    case 12:
+    case MenuItem::Cancel:
         return ControlId::Cancel;
-    case 14:
+    case MenuItem::Copy:
         return ControlId::Copy;
-    case 16:
+    case MenuItem::Clean:
         return ControlId::Clean;
-    case 19:
+    case MenuItem::Delete:
         return ControlId::Delete;
-    case 22:
+    case MenuItem::Help:
         return ControlId::Help;
     default:
         return std::nullopt;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "addresswin/AddressWindowMode.h"
-#include "app/ConstantTables.h"
+#include "addresswin/FieldWidths.h"
 #include "db/AddressRecord.h"
 #include "settings/AppSettings.h"
 
@@ -70,10 +70,14 @@ constexpr int Picture = 0x6a;
 constexpr int Copy = 0x6b;
 constexpr int Delete = 0x6c;
 constexpr int Special = 0x6d;
-constexpr int Kennung1 = 0x6e;
+constexpr int Kennung1 = 0x6e; // the three customer-kind switches, 0x6e to 0x70
+constexpr int Kennung2 = 0x6f;
 constexpr int Kennung3 = 0x70;
-constexpr int Herrn = 0x71;
+constexpr int Herrn = 0x71; // the three Anrede switches, 0x71 to 0x73
+constexpr int Frau = 0x72;
 constexpr int Firma = 0x73;
+constexpr int FirstIgnored = 0x74; // events of 0x74 to 0x95 only move to the next slot
+constexpr int LastIgnored = 0x95;
 constexpr int Multimedia = 0x96;
 constexpr int MaxMnemonicId = 170;
 } // namespace ControlId
@@ -102,7 +106,19 @@ std::optional<int> controlForMnemonic(char letter, AddressWindowMode mode, const
 
 // The control an item of the window menu (addressMenu() of the menu tables) stands for, if any.
 std::optional<int> controlForMenuItem(int index);
+// The items of the window menu by their index in addressMenu().
 namespace MenuItem {
+constexpr int Search = 1;
+constexpr int Forward = 3;
+constexpr int Backward = 4;
+constexpr int First = 6;
+constexpr int Last = 7;
+constexpr int Accept = 10; // "&Übernehmen": the main button
+constexpr int Cancel = 12;
+constexpr int Copy = 14;
+constexpr int Clean = 16;
+constexpr int Delete = 19;
+constexpr int Help = 22;
 constexpr int HelpOnHelp = 24;
 constexpr int ParcelLabel = 27;
 constexpr int ParcelCard = 28;

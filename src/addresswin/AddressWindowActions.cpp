@@ -3,9 +3,9 @@
 #include "addresswin/AddressPrintHooks.h"
 #include "addresswin/AddressWindowServices.h"
 #include "addresswin/SubWindowServices.h"
+#include "addresswin/SimilarAddressQuestion.h"
 #include "db/AddressDatabase.h"
 #include "db/SearchScan.h"
-#include "db/SimilarAddressCheck.h"
 #include "platform/CodePage.h"
 #include "print/PrintCommands.h"
 
@@ -20,8 +20,7 @@ void AddressWindowController::mainAction()
     case AddressWindowMode::Edit: {
         const QString listPath = customerListPath(m_db.context().state);
         if (similarAddressCheck(m_db, m_currentIndex, listPath, m_services) == 0) {
-            m_db.writeAddress(m_currentIndex);
-            if (m_db.writeFailed)
+            if (m_db.writeAddress(m_currentIndex) == StoreResult::WriteFailed)
                 return; // the typed address stays in the form, so that nothing is lost
             m_currentIndex = m_db.findFreeAddress();
         }
@@ -29,8 +28,7 @@ void AddressWindowController::mainAction()
         return;
     }
     case AddressWindowMode::Select:
-        m_db.writeAddress(m_currentIndex);
-        if (!m_db.storeRefused && !m_db.writeFailed) {
+        if (m_db.writeAddress(m_currentIndex) == StoreResult::Stored) {
             m_selectedAddressIndex = m_currentIndex;
             m_closeRequested = true;
         }
@@ -160,12 +158,11 @@ void AddressWindowController::copyRecord()
     m_db.openSpecialFile();
     if (ask(ButtonSet::YesNo, Message::ConfirmCopyRecord) != AnswerYes)
         return;
-    m_db.writeAddress(m_currentIndex);
-    if (m_db.storeRefused || m_db.writeFailed) {
-        if (m_db.storeRefused)
-            ask(ButtonSet::Cancel, Message::StoreFirst);
+    const StoreResult stored = m_db.writeAddress(m_currentIndex);
+    if (stored == StoreResult::Refused)
+        ask(ButtonSet::Cancel, Message::StoreFirst);
+    if (stored != StoreResult::Stored)
         return;
-    }
     m_currentIndex = m_db.copyAddress(m_currentIndex);
     reload();
 }
@@ -211,15 +208,12 @@ void AddressWindowController::showPicture()
 
 void AddressWindowController::openSubWindow(bool special)
 {
-    m_db.writeAddress(m_currentIndex);
-    if (m_db.writeFailed)
+    const StoreResult stored = m_db.writeAddress(m_currentIndex);
+    // Message 39 belongs to the special-data button; the multimedia button just does nothing.
+    if (stored == StoreResult::Refused && special)
+        ask(ButtonSet::Cancel, Message::StoreFirst);
+    if (stored != StoreResult::Stored)
         return;
-    if (m_db.storeRefused) {
-        // Message 39 belongs to the special-data button; the multimedia button just does nothing.
-        if (special)
-            ask(ButtonSet::Cancel, Message::StoreFirst);
-        return;
-    }
     if (special)
         m_services.openSpecialWindow(m_db, m_currentIndex);
     else

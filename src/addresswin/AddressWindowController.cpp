@@ -211,7 +211,7 @@ void AddressWindowController::fieldEnded(const FormEvent& event)
             enterSlot(slotEnterable(FirmaSlot) ? FirmaSlot : stepSlot(FirmaSlot, +1));
             return;
         }
-        if (event.id >= 0x74 && event.id <= 0x95) {
+        if (event.id >= ControlId::FirstIgnored && event.id <= ControlId::LastIgnored) {
             enterSlot(stepSlot(m_slot, +1));
             return;
         }
@@ -321,17 +321,14 @@ void AddressWindowController::dispatchControl(int id)
     }
 }
 
-void AddressWindowController::storeUnlessNewSlot()
+bool AddressWindowController::storeUnlessNewSlot()
 {
-    m_db.writeFailed = false;
-    if (!m_db.newSlot)
-        m_db.writeAddress(m_currentIndex);
+    return m_db.newSlot || m_db.writeAddress(m_currentIndex) != StoreResult::WriteFailed;
 }
 
 void AddressWindowController::navigate(std::int32_t target)
 {
-    storeUnlessNewSlot();
-    if (m_db.writeFailed)
+    if (!storeUnlessNewSlot())
         return; // message 2 was shown; the typed changes stay in the form
     m_currentIndex = target;
     reload();

@@ -90,7 +90,7 @@ private:
     void dispatchControl(int id);
     void dispatchMenu(int index);
     void navigate(std::int32_t target);
-    void storeUnlessNewSlot();
+    bool storeUnlessNewSlot(); // false: the write failed (message 2 was shown)
     void reload() { m_loaded = false; }
     void mainAction();
     void search();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/SimilarAddressCheck.h"
+#include "addresswin/SimilarAddressQuestion.h"
 
 #include <QString>
 

@@ -185,8 +185,7 @@ void MultimediaController::takeOver()
     // The record first, then the link: an address must never point at a slot whose record could not be
     // written (another address could take that slot as free).
     m_db.multimedia.setOwner(m_mainIndex);
-    m_db.writeMultimedia(m_multimediaSlot);
-    if (m_db.writeFailed)
+    if (!m_db.writeMultimedia(m_multimediaSlot))
         return; // message 2 was shown
     m_db.address.setMultimediaLink(m_multimediaSlot);
     m_db.writeAddress(m_mainIndex);

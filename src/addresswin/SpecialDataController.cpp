@@ -169,8 +169,7 @@ void SpecialDataController::takeOver()
     // The record first: an address must never point at a slot whose record could not be written (another
     // address could take that slot as free).
     m_db.special.setOwner(m_mainIndex);
-    m_db.writeSpecial(m_specialSlot);
-    if (m_db.writeFailed)
+    if (!m_db.writeSpecial(m_specialSlot))
         return; // message 2 was shown
     m_db.address.setSpecialLink(m_specialSlot);
     m_db.writeAddress(m_mainIndex);

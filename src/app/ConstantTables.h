@@ -4,10 +4,6 @@
 
 namespace kardeno {
 
-// Maximum input lengths of the address window fields, in screen order.
-constexpr std::array<int, 16> AddressFieldWidths{12, 1, 12, 12, 60, 60, 25, 60, 9, 40, 20, 20, 50, 50, 15, 15};
-// Maximum input lengths of the special-data fields.
-constexpr std::array<int, 9> SpecialFieldWidths{20, 2, 12, 30, 30, 15, 30, 12, 12};
 // Maximum input lengths of the sender fields.
 constexpr std::array<int, 14> SenderFieldWidths{60, 60, 60, 60, 20, 20, 20, 20, 30, 12, 12, 30, 12, 12};
 // Days of the months 1 to 12 (index 0 unused); February always has 28.

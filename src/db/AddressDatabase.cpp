@@ -146,14 +146,13 @@ qint64 AddressDatabase::mainFileLength() { return mainFile().length(); }
 
 bool AddressDatabase::writeRecord(RecordFile& file, std::int32_t index, const QByteArray& bytes)
 {
-    writeFailed = !file.write(index, bytes.constData());
-    if (writeFailed) {
-        MessageDetail detail;
-        detail.errorCode = file.lastError();
-        detail.errorText = systemErrorText(file.lastError()) + QStringLiteral(": ") + file.path();
-        showMessage(*m_context.alerts, ButtonSet::Cancel, Message::DataNotSaved, detail);
-    }
-    return !writeFailed;
+    if (file.write(index, bytes.constData()))
+        return true;
+    MessageDetail detail;
+    detail.errorCode = file.lastError();
+    detail.errorText = systemErrorText(file.lastError()) + QStringLiteral(": ") + file.path();
+    showMessage(*m_context.alerts, ButtonSet::Cancel, Message::DataNotSaved, detail);
+    return false;
 }
 
 // ---- main records ----
@@ -226,20 +225,18 @@ bool AddressDatabase::isAlmostEmpty() const
     return !address.isDeleted();
 }
 
-void AddressDatabase::writeAddress(std::int32_t index)
+StoreResult AddressDatabase::writeAddress(std::int32_t index)
 {
-    storeRefused = false;
-    writeFailed = false;
     if (isAlmostEmpty()) {
-        storeRefused = true;
         if (!newSlot)
-            return;
+            return StoreResult::Refused;
         if (showMessage(*m_context.alerts, ButtonSet::YesNo, Message::AlmostEmptyRecord) != AnswerYes)
-            return;
-        storeRefused = false;
+            return StoreResult::Refused;
     }
-    if (writeRecord(mainFile(), index, address.bytes))
-        newSlot = false;
+    if (!writeRecord(mainFile(), index, address.bytes))
+        return StoreResult::WriteFailed;
+    newSlot = false;
+    return StoreResult::Stored;
 }
 
 std::int32_t AddressDatabase::findFreeAddress()
@@ -330,9 +327,9 @@ void AddressDatabase::readSpecial(std::int32_t index)
     special.bytes = bytes;
 }
 
-void AddressDatabase::writeSpecial(std::int32_t index)
+bool AddressDatabase::writeSpecial(std::int32_t index)
 {
-    writeRecord(specialFile(), index, special.bytes);
+    return writeRecord(specialFile(), index, special.bytes);
 }
 
 void AddressDatabase::clearMultimedia()
@@ -365,35 +362,33 @@ bool AddressDatabase::readMultimedia(std::int32_t index)
     return true;
 }
 
-void AddressDatabase::writeMultimedia(std::int32_t index)
+bool AddressDatabase::writeMultimedia(std::int32_t index)
 {
-    writeRecord(multimediaFile(), index, multimedia.bytes);
+    return writeRecord(multimediaFile(), index, multimedia.bytes);
 }
 
 // ---- whole-address operations ----
 
-void AddressDatabase::linkSpecial(std::int32_t mainIndex)
+StoreResult AddressDatabase::linkSpecial(std::int32_t mainIndex)
 {
     const std::int32_t slot = findSpecialSlot(mainIndex);
     special.setOwner(mainIndex);
-    writeSpecial(slot);
-    if (writeFailed)
-        return;
+    if (!writeSpecial(slot))
+        return StoreResult::WriteFailed;
     address.setSpecialLink(slot);
-    writeAddress(mainIndex);
+    return writeAddress(mainIndex);
 }
 
-void AddressDatabase::linkMultimedia(std::int32_t mainIndex)
+StoreResult AddressDatabase::linkMultimedia(std::int32_t mainIndex)
 {
     const MultimediaRecord wanted = multimedia;
     const std::int32_t slot = findMultimediaSlot(mainIndex);
     multimedia = wanted;
     multimedia.setOwner(mainIndex);
-    writeMultimedia(slot);
-    if (writeFailed)
-        return;
+    if (!writeMultimedia(slot))
+        return StoreResult::WriteFailed;
     address.setMultimediaLink(slot);
-    writeAddress(mainIndex);
+    return writeAddress(mainIndex);
 }
 
 void AddressDatabase::deleteAddress(std::int32_t index)
@@ -430,8 +425,7 @@ std::int32_t AddressDatabase::copyAddress(std::int32_t sourceIndex)
         const std::int32_t slot = findMultimediaSlot(copyIndex);
         if (readMultimedia(sourceMultimedia)) {
             multimedia.setOwner(copyIndex);
-            writeMultimedia(slot);
-            if (!writeFailed)
+            if (writeMultimedia(slot))
                 address.setMultimediaLink(slot);
         }
     }
@@ -441,8 +435,7 @@ std::int32_t AddressDatabase::copyAddress(std::int32_t sourceIndex)
         const std::int32_t slot = findSpecialSlot(copyIndex);
         readSpecial(sourceSpecial);
         special.setOwner(copyIndex);
-        writeSpecial(slot);
-        if (!writeFailed)
+        if (writeSpecial(slot))
             address.setSpecialLink(slot);
     } else {
         address.setSpecialLink(-1);

@@ -29,6 +29,13 @@ QString defaultDatabasePath(const QString& programDir); // the path contains "KU
 // first customer number); "0" when that is no usable number.
 QByteArray customerNumberText(double number);
 
+// What became of a main record the database was asked to store.
+enum class StoreResult {
+    Stored,
+    Refused,     // almost empty: an existing record is left as it was, a new one was not wanted (message 28)
+    WriteFailed, // message 2 was shown; the file holds what it held before
+};
+
 // The three files of the current database (paths from AppState), with one buffer per record kind.
 // Files are opened on first use and stay open while this object lives (one command); every read or write
 // is one positioned read or write. Failures to open, read or write that the rules below do not absorb
@@ -57,7 +64,7 @@ public:
 
     // Main records.
     void readAddress(std::int32_t index);  // fills address, sets newSlot
-    void writeAddress(std::int32_t index); // almost-empty rule, message 28 / message 2; sets storeRefused
+    StoreResult writeAddress(std::int32_t index); // the almost-empty rule (message 28), message 2 on a failure
     void clearAddress();
     std::int32_t findFreeAddress();        // also sets currentRecord; leaves the buffers alone
     // Reads record index into a record of the caller's, leaving the buffers alone; false past the end.
@@ -71,15 +78,17 @@ public:
     std::int32_t findSpecialSlot(std::int32_t mainIndex);
     // A slot past the end of the file or a failed read gives a free record (cleared, owner -1).
     void readSpecial(std::int32_t index);
-    void writeSpecial(std::int32_t index); // a failure shows message 2 and sets writeFailed
+    bool writeSpecial(std::int32_t index); // false: the write failed and message 2 was shown
     void clearMultimedia();
     std::int32_t findMultimediaSlot(std::int32_t mainIndex);
     bool readMultimedia(std::int32_t index); // false: empty (cleared buffer)
-    void writeMultimedia(std::int32_t index); // a failure shows message 2 and sets writeFailed
+    bool writeMultimedia(std::int32_t index); // false: the write failed and message 2 was shown
 
     // Whole-address operations started by the address window.
-    void linkSpecial(std::int32_t mainIndex);    // special buffer -> free slot, link stored in the address
-    void linkMultimedia(std::int32_t mainIndex);
+    // The optional buffer -> its slot (a free one when the address has none), then the link stored in the address.
+    // A failed write of the optional record leaves the address alone (WriteFailed).
+    StoreResult linkSpecial(std::int32_t mainIndex);
+    StoreResult linkMultimedia(std::int32_t mainIndex);
     void deleteAddress(std::int32_t index);      // frees the linked records, marks "**gelöscht**"
     std::int32_t copyAddress(std::int32_t sourceIndex); // returns the copy's index
 
@@ -88,8 +97,6 @@ public:
     SpecialRecord special;
     MultimediaRecord multimedia;
     bool newSlot = false;
-    bool storeRefused = false;
-    bool writeFailed = false; // the last write of any record kind failed (message 2 was shown)
 
     AppContext& context() { return m_context; }
 

@@ -3,9 +3,6 @@
 #include "db/AddressDatabase.h"
 #include "db/QueryByExample.h"
 #include "db/SearchScan.h"
-#include "platform/Alerts.h"
-
-#include <QFile>
 
 #include <array>
 #include <cstring>
@@ -90,24 +87,6 @@ private:
     bool m_filled = false;
 };
 
-class BusyScope {
-public:
-    explicit BusyScope(AddressListChooser& chooser) : m_chooser(chooser) { m_chooser.setBusy(true); }
-    ~BusyScope() { release(); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-    void release()
-    {
-        if (m_busy)
-            m_chooser.setBusy(false);
-        m_busy = false;
-    }
-
-private:
-    AddressListChooser& m_chooser;
-    bool m_busy = true;
-};
-
 } // namespace
 
 QByteArray expandTabs(const QByteArray& text)
@@ -133,41 +112,18 @@ bool isSimilarAddress(const char* criteriaBytes, const char* recordBytes)
     return SimilarityTerms(criteriaBytes).matches(recordBytes);
 }
 
-int similarAddressCheck(AddressDatabase& db, std::int32_t& index, const QString& listPath,
-                        AddressListChooser& chooser)
+std::vector<std::int32_t> findSimilarAddresses(AddressDatabase& db, const AddressRecord& criteria,
+                                               std::int32_t except)
 {
-    if (!db.context().settings.similarAddressCheck() || !db.newSlot)
-        return 0;
-
-    BusyScope busy(chooser);
-    db.searchTemplate = db.address;
-    const bool newSlot = db.newSlot;
-    const SimilarityTerms terms(db.searchTemplate.bytes.constData());
+    const SimilarityTerms terms(criteria.bytes.constData());
     std::vector<std::int32_t> similar;
-    if (terms.filled())
-        forEachRecordBlock(db, db.recordCount(),
-                           [&](std::int32_t i, const char* record) {
-                               if (i != index && !isFreeSlotRecord(record) && terms.matches(record))
-                                   similar.push_back(i);
-                           });
-    writeCustomerList(listPath, similar);
-    busy.release();
-
-    int result = 0;
-    if (!similar.empty() && db.context().alerts
-        && showMessage(*db.context().alerts, ButtonSet::YesNo, Message::SimilarFound) == AnswerYes) {
-        std::int32_t picked = index;
-        if (chooser.chooseFromList(db, listPath, picked)) {
-            index = picked;
-            result = 1;
-        }
-    }
-
-    QFile::remove(listPath);
-    // The list reads records into the buffers; the form being entered comes back unchanged.
-    db.address = db.searchTemplate;
-    db.newSlot = newSlot;
-    return result;
+    if (!terms.filled())
+        return similar;
+    forEachRecordBlock(db, db.recordCount(), [&](std::int32_t i, const char* record) {
+        if (i != except && !isFreeSlotRecord(record) && terms.matches(record))
+            similar.push_back(i);
+    });
+    return similar;
 }
 
 } // namespace kardeno

@@ -4,21 +4,12 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace kardeno {
 
 class AddressDatabase;
-
-// What the similar-address check needs from the windows: a busy cursor while it scans, and the address list
-// on the hits. The address window passes the real list window; tests pass a script.
-class AddressListChooser {
-public:
-    virtual ~AddressListChooser() = default;
-    virtual void setBusy(bool busy) { (void)busy; }
-    // Shows the addresses of the list file; true and index := the picked record when the user picks one,
-    // otherwise false and index unchanged.
-    virtual bool chooseFromList(AddressDatabase& db, const QString& listPath, std::int32_t& index) = 0;
-};
+struct AddressRecord;
 
 // Tabs become one to eight blanks, up to the next multiple of eight columns.
 QByteArray expandTabs(const QByteArray& text);
@@ -27,11 +18,10 @@ QByteArray expandTabs(const QByteArray& text);
 // tabs expanded for Strasse and Ort), and at least one of the three must be filled in.
 bool isSimilarAddress(const char* criteriaBytes, const char* recordBytes);
 
-// Before a new address is stored: when the setting "Adressenvergleich" is on and db.address is a free slot,
-// finds the stored addresses at the same Plz, Strasse and Ort (every index but `index` itself), asks message 45
-// and shows them in the list. Returns 1 when the user picked one (index := that record), otherwise 0.
-// db.address and db.newSlot are as before the call when it returns; the list file is deleted.
-int similarAddressCheck(AddressDatabase& db, std::int32_t& index, const QString& listPath,
-                        AddressListChooser& chooser);
+// The stored addresses similar to criteria (as isSimilarAddress says), in file order: every record but `except`
+// (the slot being entered) and the free slots. Empty when none of the three terms is filled in. The database's
+// buffers are left alone; a record that cannot be read is left out.
+std::vector<std::int32_t> findSimilarAddresses(AddressDatabase& db, const AddressRecord& criteria,
+                                               std::int32_t except);
 
 } // namespace kardeno

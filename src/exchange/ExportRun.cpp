@@ -8,6 +8,7 @@
 #include "platform/FileError.h"
 #include "print/AddressSource.h"
 #include "print/FormPrinter.h"
+#include "settings/SettingIndex.h"
 
 #include <QFile>
 
@@ -42,10 +43,10 @@ private:
 ExportFormatInfo exportFormatInfo(int format)
 {
     switch (format) {
-    case 0: return {50, QStringLiteral("Word (*.DOC)"), QStringLiteral("DOC")};
-    case 1: return {51, QStringLiteral("Ami Pro (*.SAM)"), QStringLiteral("SAM")};
-    case 2: return {52, QStringLiteral("ASCII (*.TXT)"), QStringLiteral("TXT")};
-    case 3: return {53, QStringLiteral("ASCII (*.TXT)"), QStringLiteral("TXT")};
+    case 0: return {SettingText::WordExport, QStringLiteral("Word (*.DOC)"), QStringLiteral("DOC")};
+    case 1: return {SettingText::AmiProExport, QStringLiteral("Ami Pro (*.SAM)"), QStringLiteral("SAM")};
+    case 2: return {SettingText::OwnExport, QStringLiteral("ASCII (*.TXT)"), QStringLiteral("TXT")};
+    case 3: return {SettingText::CommaExport, QStringLiteral("ASCII (*.TXT)"), QStringLiteral("TXT")};
     }
     return {};
 }

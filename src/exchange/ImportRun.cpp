@@ -117,17 +117,16 @@ ImportResult importRecordsImpl(AddressDatabase& db, ImportReader& reader, const 
         }
         // An imported address is no form the user filled in: an almost empty one is left out without a question.
         db.newSlot = false;
-        db.writeAddress(slot);
-        if (db.writeFailed) {
+        const StoreResult stored = db.writeAddress(slot);
+        if (stored == StoreResult::WriteFailed) {
             result.outcome = ImportResult::Outcome::WriteFailed;
             break;
         }
-        if (db.storeRefused) {
+        if (stored == StoreResult::Refused) {
             ++result.refused; // its special data would belong to no address: not written either
         } else {
             if (into.hasSpecialData) {
-                db.writeSpecial(specialSlot);
-                if (db.writeFailed) {
+                if (!db.writeSpecial(specialSlot)) {
                     result.outcome = ImportResult::Outcome::WriteFailed;
                     break;
                 }

@@ -11,19 +11,19 @@ namespace kardeno {
 
 // The settings texts that name the form of each printing purpose, and the buttons of "Formulare" that edit them.
 enum class FormSetting : int {
-    ParcelLabel = 15,   // "Paketauf&kleber"
-    AddressLabels = 16, // "Adressen&aufkleber"
-    AddressList = 17,   // "Adressen&liste"
-    LetterDl = 18,      // "DL - &Brief"
-    ParcelCard = 19,    // "&Paketkarte"
-    LetterA4 = 38,      // "A&4 - Brief"
-    LetterA5 = 39,      // "A&5 - Brief"
-    AddressExport = 52, // "Adressene&xport"
+    ParcelLabel = SettingText::ParcelLabelForm,    // "Paketauf&kleber"
+    AddressLabels = SettingText::AddressLabelForm, // "Adressen&aufkleber"
+    AddressList = SettingText::AddressListForm,    // "Adressen&liste"
+    LetterDl = SettingText::DlLetterForm,          // "DL - &Brief"
+    ParcelCard = SettingText::ParcelCardForm,      // "&Paketkarte"
+    LetterA4 = SettingText::A4LetterForm,          // "A&4 - Brief"
+    LetterA5 = SettingText::A5LetterForm,          // "A&5 - Brief"
+    AddressExport = SettingText::OwnExport,        // "Adressene&xport"
 };
 QString formOf(const AppSettings& settings, FormSetting setting);
 
 // SettingFlags index of the copy count of the print command running now.
-constexpr int CurrentCopiesFlag = 4;
+constexpr int CurrentCopiesFlag = SettingFlag::JobCopies;
 
 // A print command of the "&Werkzeuge" menus: the title of the address window it opens, its form and its printer.
 struct PrintCommand {

@@ -11,11 +11,8 @@
 
 namespace kardeno {
 
-// The four printer slots: 1 standard printer, 2 label printer, 3 envelope printer, 4 DL envelope printer.
+// The four printer slots (PrinterSlot in settings/SettingIndex.h).
 constexpr int PrinterSlotCount = 4;
-namespace PrinterSlot {
-enum Number { Standard = 1, Label = 2, Envelope = 3, DlEnvelope = 4 };
-} // namespace PrinterSlot
 int slotCopyFlag(int slot);     // SettingFlags index of the slot's copy count: 13, 10, 11, 12
 QString slotCaption(int slot);  // "&Standartdrucker", ...
 

@@ -63,7 +63,7 @@ struct AppSettings {
     // "Allgemein"
     double firstCustomerNumber = 1.0;
     std::array<double, 3> reservedNumbers{};
-    std::int16_t optionBits = 0; // bit 2 (value 4): check for similar addresses
+    std::int16_t optionBits = 0; // OptionBit masks
     std::array<QByteArray, 2> reservedTexts;
     double reservedNumber = 0;
 
@@ -74,7 +74,7 @@ struct AppSettings {
     // programDir has no trailing "/"; today is the date text for index 43.
     static AppSettings defaults(const QString& programDir, const QString& today);
 
-    bool similarAddressCheck() const { return (optionBits & 4) != 0; }
+    bool similarAddressCheck() const { return (optionBits & OptionBit::SimilarAddressCheck) != 0; }
     bool automaticNumbering() const { return settingFlags[SettingFlag::ManualNumbering] == 0; }
 
     bool operator==(const AppSettings&) const = default;

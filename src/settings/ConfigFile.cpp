@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cmath>
 #include <optional>
 
@@ -344,6 +345,19 @@ void loadSettings(AppContext& context)
     saveSettings(context);
 }
 
+void writeSettings(QFileDevice& file, const AppContext& context)
+{
+    const QByteArray contents = writeConfig(context.settings, context.state);
+    auto* saveFile = qobject_cast<QSaveFile*>(&file);
+    if (file.write(contents) == contents.size() && (saveFile ? saveFile->commit() : file.flush()))
+        return;
+    const int errorNumber = errno;
+    throw FileError(file,
+                    QStringLiteral("Die Konfigurationsdatei %1 kann nicht geschrieben werden: %2")
+                        .arg(file.fileName(), file.errorString()),
+                    errorNumber);
+}
+
 void saveSettings(const AppContext& context)
 {
     const QString path = QDir(context.state.programDir).filePath(configFileName());
@@ -353,11 +367,7 @@ void saveSettings(const AppContext& context)
             file,
             QStringLiteral("Die Konfigurationsdatei %1 kann nicht angelegt werden: %2").arg(path, file.errorString()));
     }
-    const QByteArray contents = writeConfig(context.settings, context.state);
-    if (file.write(contents) != contents.size() || !file.commit()) {
-        throw FileError(file, QStringLiteral("Die Konfigurationsdatei %1 kann nicht geschrieben werden: %2")
-                                  .arg(path, file.errorString()));
-    }
+    writeSettings(file, context);
 }
 
 } // namespace kardeno

@@ -3,6 +3,7 @@
 #include "settings/AppContext.h"
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 
 namespace kardeno {
@@ -36,5 +37,9 @@ void loadSettings(AppContext& context);
 // Writes every setting to "ZEKKarde.CFG" in the program directory, replacing the old file in one step.
 // Throws FileError when the file cannot be written.
 void saveSettings(const AppContext& context);
+
+// Writes every setting to a file open for writing (commits it when it is a QSaveFile, else flushes it). Throws
+// FileError naming the file when it takes less than all of it; a QSaveFile then leaves the old file as it was.
+void writeSettings(QFileDevice& file, const AppContext& context);
 
 } // namespace kardeno

@@ -51,4 +51,16 @@ enum Index {
 };
 } // namespace SettingFlag
 
+// The four printer slots, numbered from 1 (AppSettings::printerSlots holds slot n at n - 1).
+namespace PrinterSlot {
+enum Number { Standard = 1, Label = 2, Envelope = 3, DlEnvelope = 4 };
+} // namespace PrinterSlot
+
+// The bits of AppSettings::optionBits that the program reads.
+namespace OptionBit {
+enum Mask {
+    SimilarAddressCheck = 4, // check for similar addresses before a new one is stored
+};
+} // namespace OptionBit
+
 } // namespace kardeno

@@ -280,8 +280,8 @@ TEST(AddressListController, DisplayModeLivesInSettingFlagEight)
     Controlled c(2);
     EXPECT_EQ(c.list->displayMode(), AddressListMode::FixedLength);
     c.list->setDisplayMode(AddressListMode::CompressedLength);
-    EXPECT_EQ(c.f.context.settings.settingFlags[8], 1);
-    c.f.context.settings.settingFlags[8] = 7; // an unknown value shows the fixed length
+    EXPECT_EQ(c.f.context.settings.settingFlags[SettingFlag::AddressListMode], 1);
+    c.f.context.settings.settingFlags[SettingFlag::AddressListMode] = 7; // an unknown value shows the fixed length
     EXPECT_EQ(c.list->displayMode(), AddressListMode::FixedLength);
 }
 

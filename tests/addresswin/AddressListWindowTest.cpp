@@ -1,14 +1,18 @@
 #include "AddressListTestSupport.h"
+#include "../ModalWindows.h"
 
+#include "addresswin/SimilarAddressQuestion.h"
 #include "addresswin/ui/AddressListWindow.h"
 #include "addresswin/ui/AddressListWindowView.h"
+#include "addresswin/ui/AddressWindow.h"
 #include "addresswin/ui/DesktopAddressServices.h"
 #include "db/SearchScan.h"
-#include "db/SimilarAddressCheck.h"
 #include "platform/RecordingHelpViewer.h"
+#include "settings/SettingIndex.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -39,13 +43,10 @@ struct WindowFixture : ListFixture {
     }
 };
 
-// Types into whichever list window is open once its loop runs.
+// Types into the list window once it is open.
 void typeIntoModalListLater(std::vector<Qt::Key> keys)
 {
-    QTimer::singleShot(0, [keys] {
-        auto* window = qobject_cast<AddressListWindow*>(QApplication::activeModalWidget());
-        if (!window)
-            return;
+    whenModal<AddressListWindow>([keys](AddressListWindow* window) {
         for (const Qt::Key key : keys)
             QTest::keyClick(window->view(), key);
     });
@@ -110,20 +111,15 @@ TEST(AddressListWindow, ListCommandOpensThePickedAddressForEditing)
     const QString path = customerListPath(f.context.state);
     f.writeFile(path, "1\r\n");
     QString addressWindowTitle;
-    QTimer::singleShot(0, [&] {
-        auto* list = qobject_cast<AddressListWindow*>(QApplication::activeModalWidget());
-        ASSERT_NE(list, nullptr);
+    whenModal<AddressListWindow>([&](AddressListWindow* list) {
         EXPECT_EQ(list->controller().entryCount(), 5); // the stale list file was emptied: every record
+        whenModal<AddressWindow>([&](AddressWindow* window) {
+            addressWindowTitle = window->windowTitle();
+            window->close();
+        });
         QTest::keyClick(list->view(), Qt::Key_End);
         QTest::keyClick(list->view(), Qt::Key_Up);
         QTest::keyClick(list->view(), Qt::Key_Return);
-        // Runs once the address window's own loop has started.
-        QTimer::singleShot(0, [&] {
-            if (QWidget* window = QApplication::activeModalWidget()) {
-                addressWindowTitle = window->windowTitle();
-                window->close();
-            }
-        });
     });
     runAddressListCommand(f.context, nullptr);
     EXPECT_EQ(addressWindowTitle, QStringLiteral("Kundenbearbeitung [3. Datensatz]"));
@@ -134,9 +130,8 @@ TEST(AddressListWindow, ListCommandWithoutPickOpensNothing)
     WindowFixture f(2);
     f.db.reset();
     bool anotherWindow = false;
-    QTimer::singleShot(0, [&] {
-        if (auto* list = qobject_cast<AddressListWindow*>(QApplication::activeModalWidget()))
-            QTest::keyClick(list->view(), Qt::Key_Escape);
+    whenModal<AddressListWindow>([&](AddressListWindow* list) {
+        QTest::keyClick(list->view(), Qt::Key_Escape);
         QTimer::singleShot(0, [&] {
             if (QWidget* window = QApplication::activeModalWidget()) {
                 anotherWindow = true;
@@ -153,7 +148,7 @@ TEST(AddressListWindow, SimilarAddressCheckShowsItsHitsAndReturnsThePick)
 {
     ListFixture f;
     application();
-    f.context.settings.optionBits = 4;
+    f.context.settings.optionBits = OptionBit::SimilarAddressCheck;
     f.store({listAddress({{Field::Kundennummer, "1"}, {Field::Plz, "36037"}}),
              listAddress({{Field::Kundennummer, "2"}, {Field::Plz, "01234"}}),
              listAddress({{Field::Kundennummer, "3"}, {Field::Plz, "36100"}})});
@@ -162,9 +157,7 @@ TEST(AddressListWindow, SimilarAddressCheckShowsItsHitsAndReturnsThePick)
     db.address.setField(Field::Plz, "36");
     f.alerts.pushAnswer(AnswerYes); // message 45: "Ja"
     std::int32_t entries = -1;
-    QTimer::singleShot(0, [&] {
-        auto* list = qobject_cast<AddressListWindow*>(QApplication::activeModalWidget());
-        ASSERT_NE(list, nullptr);
+    whenModal<AddressListWindow>([&](AddressListWindow* list) {
         entries = list->controller().entryCount();
         QTest::keyClick(list->view(), Qt::Key_Down);
         QTest::keyClick(list->view(), Qt::Key_Return);
@@ -202,11 +195,11 @@ TEST(AddressListWindow, SecondClickOnTheHighlightPicksAndRightClickCloses)
 TEST(AddressListWindow, DisplayModeMenuMovesTheCheckMarkAndTheSetting)
 {
     WindowFixture f(2);
-    f.context.settings.settingFlags[8] = 1;
+    f.context.settings.settingFlags[SettingFlag::AddressListMode] = 1;
     AddressListWindow window(*f.db, {});
     EXPECT_TRUE(window.modeAction(AddressListMode::CompressedLength)->isChecked());
     window.modeAction(AddressListMode::RealLength)->trigger();
-    EXPECT_EQ(f.context.settings.settingFlags[8], 2);
+    EXPECT_EQ(f.context.settings.settingFlags[SettingFlag::AddressListMode], 2);
     EXPECT_TRUE(window.modeAction(AddressListMode::RealLength)->isChecked());
     EXPECT_FALSE(window.modeAction(AddressListMode::CompressedLength)->isChecked());
     EXPECT_EQ(window.controller().rowText(1).left(9), QStringLiteral("1||Name 0"));
@@ -234,10 +227,10 @@ TEST(AddressListWindow, PrintHandsTheListedRecordsToThePrintout)
     }
     RecordingListPrinter printer;
     setAddressListPrinter(&printer);
+    const auto uninstall = qScopeGuard([] { setAddressListPrinter(nullptr); });
     AddressListWindow window(*f.db, {5, 9});
     ASSERT_TRUE(window.printAction()->isEnabled());
     window.printAction()->trigger();
-    setAddressListPrinter(nullptr);
     EXPECT_EQ(printer.printList, QByteArray("0\r\n5\r\n9\r\n"));
     EXPECT_EQ(printer.recordsSeen, 12);
     EXPECT_TRUE(window.controller().rowText(2).startsWith(QStringLiteral("10 "))); // the list reads on

@@ -40,7 +40,7 @@ TEST_F(AddressWindowActions, DeleteAnsweredNoOrOnTheBlankRecordWritesNothing)
     const QByteArray before = mainFile();
     auto& w = open(AddressWindowMode::Edit, 3);
     alerts.pushAnswer(AnswerNo);
-    w.menuChosen(19);
+    w.menuChosen(MenuItem::Delete);
     EXPECT_EQ(mainFile(), before);
     EXPECT_EQ(w.currentIndex(), 3);
 
@@ -72,7 +72,7 @@ TEST_F(AddressWindowActions, CopyWithoutOptionalRecords)
     tenPeople();
     auto& w = open(AddressWindowMode::Edit, 2);
     alerts.pushAnswer(AnswerYes);
-    w.menuChosen(14);
+    w.menuChosen(MenuItem::Copy);
     ASSERT_EQ(alerts.shown().size(), 1);
     EXPECT_TRUE(alerts.shown()[0].text.startsWith(QStringLiteral("Aktuellen Datensatz kopieren")));
     ASSERT_EQ(storedCount(), 11);
@@ -151,7 +151,7 @@ TEST_F(AddressWindowActions, CleanAsksAndKeepsTheSlotsNumberUntilStored)
     w.controlPressed(ControlId::Clean);
     EXPECT_EQ(shown(NameSlot), "Name4");
     alerts.pushAnswer(AnswerYes);
-    w.menuChosen(16);
+    w.menuChosen(MenuItem::Clean);
     EXPECT_TRUE(alerts.shown()[1].text.startsWith(QStringLiteral("Aktuellen Datensatz säubern")));
     EXPECT_EQ(shown(NameSlot), "");
     EXPECT_EQ(shown(0), "5");
@@ -173,7 +173,7 @@ TEST_F(AddressWindowActions, SearchWithoutHitBeepsOneHitShowsItMoreOpenTheList)
     EXPECT_EQ(w.currentIndex(), 10);
 
     criteria(NameSlot, QStringLiteral("name7"));
-    w.menuChosen(1);
+    w.menuChosen(MenuItem::Search);
     EXPECT_EQ(w.currentIndex(), 7);
     EXPECT_EQ(shown(NameSlot), "Name7");
     EXPECT_TRUE(services.listFilesShown.isEmpty());
@@ -217,7 +217,7 @@ TEST_F(AddressWindowActions, ANumberTypedIntoANewFormIsSearchedExactly)
 TEST_F(AddressWindowActions, SimilarAddressCheckCanPickAStoredAddress)
 {
     tenPeople();
-    context.settings.optionBits = 4;
+    context.settings.optionBits = OptionBit::SimilarAddressCheck;
     auto& w = open();
     replaceField(NameSlot, QStringLiteral("Neumann"));
     replaceField(OrtSlot, QStringLiteral("Fulda"));
@@ -299,8 +299,11 @@ TEST_F(AddressWindowActions, PrintAndExportGoThroughTheHooks)
         int slot;
         int setting;
     };
-    for (const MenuCase c :
-         {MenuCase{27, 2, 15}, MenuCase{28, 3, 19}, MenuCase{30, 3, 38}, MenuCase{31, 3, 39}, MenuCase{32, 4, 18}}) {
+    for (const MenuCase c : {MenuCase{MenuItem::ParcelLabel, PrinterSlot::Label, SettingText::ParcelLabelForm},
+                             MenuCase{MenuItem::ParcelCard, PrinterSlot::Envelope, SettingText::ParcelCardForm},
+                             MenuCase{MenuItem::LetterA4, PrinterSlot::Envelope, SettingText::A4LetterForm},
+                             MenuCase{MenuItem::LetterA5, PrinterSlot::Envelope, SettingText::A5LetterForm},
+                             MenuCase{MenuItem::LetterDl, PrinterSlot::DlEnvelope, SettingText::DlLetterForm}}) {
         hooks.calls.clear();
         print.menuChosen(c.item);
         ASSERT_EQ(hooks.calls.size(), 1) << c.item;
@@ -314,10 +317,10 @@ TEST_F(AddressWindowActions, PrintAndExportGoThroughTheHooks)
     ASSERT_EQ(hooks.calls.size(), 1);
     EXPECT_TRUE(hooks.calls[0].form.isEmpty());
     hooks.calls.clear();
-    print.menuChosen(34); // own form, none chosen
+    print.menuChosen(MenuItem::OwnForm); // own form, none chosen
     EXPECT_TRUE(hooks.calls.isEmpty());
     hooks.chosenForm = QStringLiteral("eigen.FOR");
-    print.menuChosen(34);
+    print.menuChosen(MenuItem::OwnForm);
     ASSERT_EQ(hooks.calls.size(), 1);
     EXPECT_EQ(hooks.calls[0].slot, 1);
 
@@ -402,8 +405,8 @@ TEST_F(AddressWindowActions, HelpGoesToTheFormKeyword)
 {
     auto& w = open();
     key(Qt::Key_F1);
-    w.menuChosen(22);
-    w.menuChosen(24);
+    w.menuChosen(MenuItem::Help);
+    w.menuChosen(MenuItem::HelpOnHelp);
     EXPECT_EQ(services.helpKeywords,
               (QStringList{QStringLiteral("Adressen-Formular"), QStringLiteral("Adressen-Formular")}));
     EXPECT_EQ(services.helpOnHelp, 1);

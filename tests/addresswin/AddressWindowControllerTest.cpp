@@ -55,9 +55,9 @@ TEST_F(AddressWindowNavigation, EveryNavigationCommandMovesAsDefined)
         EXPECT_EQ(w.currentIndex(), step.expected) << step.control;
     }
     // The menu items and the function keys do the same.
-    w.menuChosen(6);
+    w.menuChosen(MenuItem::First);
     EXPECT_EQ(w.currentIndex(), 0);
-    w.menuChosen(3);
+    w.menuChosen(MenuItem::Forward);
     EXPECT_EQ(w.currentIndex(), 1);
     key(Qt::Key_F7);
     EXPECT_EQ(w.currentIndex(), 9);
@@ -118,7 +118,7 @@ TEST_F(AddressWindowNavigation, AlmostEmptyNewRecordAsksMessage28)
         replaceField(PlzSlot, QStringLiteral("36037"));
         replaceField(OrtSlot, QStringLiteral("Fulda"));
         alerts.pushAnswer(c.answer);
-        w.menuChosen(10);
+        w.menuChosen(MenuItem::Accept);
         ASSERT_EQ(alerts.shown().size(), 1);
         EXPECT_TRUE(alerts.shown()[0].text.startsWith(QStringLiteral("  Das Kundenformular ist ja fast leer!")));
         EXPECT_EQ(storedCount(), c.storedAfter) << c.answer;
@@ -222,13 +222,13 @@ TEST_F(AddressWindowNavigation, SwitchButtonsSetAnredeAndKennung)
 {
     auto& w = open();
     goToSlot(OrtSlot);
-    w.controlPressed(0x72); // "&Frau"
+    w.controlPressed(ControlId::Frau); // "&Frau"
     EXPECT_EQ(shown(AnredeSlot), "Frau");
     EXPECT_EQ(w.currentSlot(), NameSlot);
     w.controlPressed(ControlId::Firma);
     EXPECT_EQ(shown(AnredeSlot), "Firma");
     EXPECT_EQ(w.currentSlot(), FirmaSlot);
-    w.controlPressed(0x6f);
+    w.controlPressed(ControlId::Kennung2);
     EXPECT_EQ(shown(KennungSlot), toAnsi(QStringLiteral("Händler")));
     EXPECT_EQ(w.currentSlot(), AnredeSlot);
     key(Qt::Key_H, Qt::AltModifier); // the first control with "&H" is "&Händler"
@@ -239,7 +239,7 @@ TEST_F(AddressWindowNavigation, SwitchButtonsSetAnredeAndKennung)
     ASSERT_EQ(w.currentSlot(), FirmaSlot);
     w.keyPressed(KeyPress{Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("@"), false}); // AltGr
     EXPECT_EQ(shown(FirmaSlot), "@");
-    context.settings.settingTexts[2] = "&Lieferant";
+    context.settings.settingTexts[SettingText::FirstKindCaption] = "&Lieferant";
     w.controlPressed(ControlId::Kennung1);
     EXPECT_EQ(shown(KennungSlot), "Lieferant");
     EXPECT_EQ(storedCount(), 0);
@@ -292,7 +292,7 @@ TEST_F(AddressWindowNavigation, EscapeAndCancelCloseWithoutStoring)
         else if (how == 1)
             w.closeBoxPressed();
         else
-            w.menuChosen(12);
+            w.menuChosen(MenuItem::Cancel);
         EXPECT_TRUE(w.closeRequested());
         EXPECT_EQ(w.selectedAddressIndex(), -1);
         w.finish();

@@ -1,4 +1,5 @@
 #include "AddressWindowFixture.h"
+#include "../ModalWindows.h"
 
 #include "addresswin/ui/AddressFormView.h"
 #include "addresswin/ui/AddressListWindow.h"
@@ -53,10 +54,10 @@ TEST_F(AddressWindowUi, TypingIntoTheWindowStoresTheAddress)
     window.show();
     AddressFormView* form = window.form();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Kundenbearbeitung [2. Datensatz]"));
-    EXPECT_EQ(window.button(0x68)->text(), QStringLiteral("Ü&bernehmen"));
-    EXPECT_EQ(window.button(0x6e)->text(), QStringLiteral("&Kunde"));
+    EXPECT_EQ(window.button(ControlId::MainAction)->text(), QStringLiteral("Ü&bernehmen"));
+    EXPECT_EQ(window.button(ControlId::Kennung1)->text(), QStringLiteral("&Kunde"));
 
-    QTest::mouseClick(window.button(0x72), Qt::LeftButton); // "&Frau": the loop goes on at Name
+    QTest::mouseClick(window.button(ControlId::Frau), Qt::LeftButton); // "&Frau": the loop goes on at Name
     QTest::keyClicks(form, QStringLiteral("meier"));
     QTest::keyClick(form, Qt::Key_Tab);
     QTest::keyClicks(form, QStringLiteral("anna"));
@@ -67,7 +68,7 @@ TEST_F(AddressWindowUi, TypingIntoTheWindowStoresTheAddress)
     QTest::mouseClick(form, Qt::LeftButton, {}, form->fieldRect(8).center());
     QTest::keyClicks(form, QStringLiteral("36037"));
     QTest::keyClick(form, Qt::Key_K, Qt::AltModifier); // "&Kunde"
-    QTest::mouseClick(window.button(0x68), Qt::LeftButton);
+    QTest::mouseClick(window.button(ControlId::MainAction), Qt::LeftButton);
 
     const QByteArray file = mainFile();
     ASSERT_EQ(file.size(), 3 * 542);
@@ -83,7 +84,7 @@ TEST_F(AddressWindowUi, TypingIntoTheWindowStoresTheAddress)
     EXPECT_EQ(window.scrollBar()->value(), 999);
 
     // The menu: "&erster Datensatz", then the scroll bar's line down.
-    window.findChild<QAction*>(QStringLiteral("menuItem6"))->trigger();
+    window.findChild<QAction*>(QStringLiteral("menuItem%1").arg(MenuItem::First))->trigger();
     QTest::qWait(20);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Kundenbearbeitung [0. Datensatz]"));
     window.scrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
@@ -105,10 +106,7 @@ TEST_F(AddressWindowUi, RunEndsWithTheSelectedRecord)
     options.title = QStringLiteral("Adresse für Termin wählen");
     options.callerArg = 1;
     bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* window = qobject_cast<AddressWindow*>(QApplication::activeModalWidget());
-        if (!window)
-            return;
+    whenModal<AddressWindow>([&](AddressWindow* window) {
         seen = window->windowTitle() == QStringLiteral("Adresse für Termin wählen [1. Datensatz]");
         QTest::keyClick(window->form(), Qt::Key_W, Qt::AltModifier); // "Aus&wahl"
     });
@@ -127,10 +125,7 @@ TEST_F(AddressWindowUi, FailureClosesTheWindowAndReachesTheCaller)
     FailingHelp failing;
     AddressWindowController::Options options;
     options.title = QStringLiteral("Kundenbearbeitung");
-    QTimer::singleShot(0, [] {
-        if (auto* window = qobject_cast<AddressWindow*>(QApplication::activeModalWidget()))
-            QTest::keyClick(window->form(), Qt::Key_F1);
-    });
+    whenModal<AddressWindow>([](AddressWindow* window) { QTest::keyClick(window->form(), Qt::Key_F1); });
     EXPECT_THROW(AddressWindow::run(*db, failing, options, nullptr), FileError);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
@@ -144,22 +139,16 @@ TEST_F(AddressWindowUi, SearchWithSeveralHitsPicksFromTheListWindow)
     options.title = QStringLiteral("Kundenbearbeitung");
     QString titleAfterPick;
     bool listShown = false;
-    QTimer::singleShot(0, [&] {
-        auto* window = qobject_cast<AddressWindow*>(QApplication::activeModalWidget());
-        if (!window)
-            return;
+    whenModal<AddressWindow>([&](AddressWindow* window) {
         QTest::keyClick(window->form(), Qt::Key_Backspace); // the new number "4" is no search term
         QTest::mouseClick(window->form(), Qt::LeftButton, {}, window->form()->fieldRect(9).center());
         QTest::keyClicks(window->form(), QStringLiteral("ful"));
-        QTimer::singleShot(0, [&] {
-            auto* list = qobject_cast<AddressListWindow*>(QApplication::activeModalWidget());
-            if (!list)
-                return;
+        whenModal<AddressListWindow>([&](AddressListWindow* list) {
             listShown = true;
             QTest::keyClick(list->view(), Qt::Key_Down);
             QTest::keyClick(list->view(), Qt::Key_Return);
         });
-        QTest::mouseClick(window->button(0x64), Qt::LeftButton);
+        QTest::mouseClick(window->button(ControlId::Search), Qt::LeftButton);
         titleAfterPick = window->windowTitle();
         QTest::keyClick(window->form(), Qt::Key_Escape);
     });
@@ -178,14 +167,11 @@ TEST_F(AddressWindowUi, HelpButtonKeyAndMenuReachTheHelpViewer)
     RecordingHelpViewer help;
     AddressWindowController::Options options;
     options.title = QStringLiteral("Kundenbearbeitung");
-    QTimer::singleShot(0, [&] {
-        auto* window = qobject_cast<AddressWindow*>(QApplication::activeModalWidget());
-        if (!window)
-            return;
-        QTest::mouseClick(window->button(0x65), Qt::LeftButton);
+    whenModal<AddressWindow>([&](AddressWindow* window) {
+        QTest::mouseClick(window->button(ControlId::Help), Qt::LeftButton);
         QTest::keyClick(window->form(), Qt::Key_F1);
-        window->findChild<QAction*>(QStringLiteral("menuItem22"))->trigger();
-        window->findChild<QAction*>(QStringLiteral("menuItem24"))->trigger();
+        window->findChild<QAction*>(QStringLiteral("menuItem%1").arg(MenuItem::Help))->trigger();
+        window->findChild<QAction*>(QStringLiteral("menuItem%1").arg(MenuItem::HelpOnHelp))->trigger();
         // The menu's choices run once the menu has closed; Esc comes after them.
         QTimer::singleShot(0, window, [window] { QTest::keyClick(window->form(), Qt::Key_Escape); });
     });
@@ -234,11 +220,9 @@ TEST_F(AddressWindowUi, EditCommandOpensTheWindowOnTheFreeSlot)
     const CommandHandler* handler = table.find(MainMenuIndex::EditAddresses);
     ASSERT_NE(handler, nullptr);
     QString title;
-    QTimer::singleShot(0, [&] {
-        if (auto* window = qobject_cast<AddressWindow*>(QApplication::activeModalWidget())) {
-            title = window->windowTitle();
-            QTest::keyClick(window->form(), Qt::Key_Escape);
-        }
+    whenModal<AddressWindow>([&](AddressWindow* window) {
+        title = window->windowTitle();
+        QTest::keyClick(window->form(), Qt::Key_Escape);
     });
     PlainCommandServices services(context);
     (*handler)(services);

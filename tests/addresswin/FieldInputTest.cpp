@@ -85,14 +85,14 @@ TEST(FieldInput, KeysThatEndTheField)
         FormEvent event;
     };
     const Case cases[] = {
-        {Qt::Key_Return, Qt::NoModifier, {13, 0}}, {Qt::Key_Enter, Qt::KeypadModifier, {13, 0}},
-        {Qt::Key_Escape, Qt::NoModifier, {27, 0}}, {Qt::Key_Up, Qt::NoModifier, {38, 0}},
-        {Qt::Key_Down, Qt::NoModifier, {40, 0}},   {Qt::Key_Tab, Qt::NoModifier, {40, 0}},
-        {Qt::Key_PageUp, Qt::NoModifier, {33, 0}}, {Qt::Key_PageDown, Qt::NoModifier, {34, 0}},
-        {Qt::Key_F1, Qt::NoModifier, {30, 0x65}},  {Qt::Key_F2, Qt::NoModifier, {30, 0x5a}},
-        {Qt::Key_F3, Qt::NoModifier, {30, 0x5b}},  {Qt::Key_F4, Qt::NoModifier, {30, 0x5c}},
-        {Qt::Key_F5, Qt::NoModifier, {30, 0x5d}},  {Qt::Key_F6, Qt::NoModifier, {30, 0x5e}},
-        {Qt::Key_F7, Qt::NoModifier, {30, 0x5f}},
+        {Qt::Key_Return, Qt::NoModifier, {FormEvent::Enter, 0}}, {Qt::Key_Enter, Qt::KeypadModifier, {FormEvent::Enter, 0}},
+        {Qt::Key_Escape, Qt::NoModifier, {FormEvent::Escape, 0}}, {Qt::Key_Up, Qt::NoModifier, {FormEvent::Up, 0}},
+        {Qt::Key_Down, Qt::NoModifier, {FormEvent::Down, 0}},   {Qt::Key_Tab, Qt::NoModifier, {FormEvent::Down, 0}},
+        {Qt::Key_PageUp, Qt::NoModifier, {FormEvent::PageUp, 0}}, {Qt::Key_PageDown, Qt::NoModifier, {FormEvent::PageDown, 0}},
+        {Qt::Key_F1, Qt::NoModifier, {FormEvent::Control, ControlId::Help}},  {Qt::Key_F2, Qt::NoModifier, {FormEvent::Control, ControlId::First}},
+        {Qt::Key_F3, Qt::NoModifier, {FormEvent::Control, ControlId::TenBack}},  {Qt::Key_F4, Qt::NoModifier, {FormEvent::Control, ControlId::Previous}},
+        {Qt::Key_F5, Qt::NoModifier, {FormEvent::Control, ControlId::Next}},  {Qt::Key_F6, Qt::NoModifier, {FormEvent::Control, ControlId::TenForward}},
+        {Qt::Key_F7, Qt::NoModifier, {FormEvent::Control, ControlId::Last}},
     };
     for (const Case& c : cases) {
         FieldInput input;
@@ -145,13 +145,13 @@ TEST(AddressFormLayout, MnemonicPicksTheFirstControlInIdOrder)
         std::optional<int> id;
     };
     const Case cases[] = {
-        {'h', AddressWindowMode::Edit, 0x6f}, // "&Händler" comes before "&Herrn"
-        {'k', AddressWindowMode::Edit, 0x6e},         {'n', AddressWindowMode::Edit, 0x70},
-        {'f', AddressWindowMode::Edit, 0x72},         {'r', AddressWindowMode::Edit, 0x73},
-        {'b', AddressWindowMode::Edit, 0x68},         {'b', AddressWindowMode::Select, std::nullopt},
-        {'w', AddressWindowMode::Select, 0x68},       {'d', AddressWindowMode::Print, 0x68},
-        {'x', AddressWindowMode::Export, 0x68},       {'a', AddressWindowMode::Edit, 0x69},
-        {'s', AddressWindowMode::Edit, 0x6d},         {'m', AddressWindowMode::Edit, 0x96},
+        {'h', AddressWindowMode::Edit, ControlId::Kennung2}, // "&Händler" comes before "&Herrn"
+        {'k', AddressWindowMode::Edit, ControlId::Kennung1},         {'n', AddressWindowMode::Edit, ControlId::Kennung3},
+        {'f', AddressWindowMode::Edit, ControlId::Frau},         {'r', AddressWindowMode::Edit, ControlId::Firma},
+        {'b', AddressWindowMode::Edit, ControlId::MainAction},         {'b', AddressWindowMode::Select, std::nullopt},
+        {'w', AddressWindowMode::Select, ControlId::MainAction},       {'d', AddressWindowMode::Print, ControlId::MainAction},
+        {'x', AddressWindowMode::Export, ControlId::MainAction},       {'a', AddressWindowMode::Edit, ControlId::Cancel},
+        {'s', AddressWindowMode::Edit, ControlId::Special},         {'m', AddressWindowMode::Edit, ControlId::Multimedia},
         {'q', AddressWindowMode::Edit, std::nullopt},
     };
     for (const Case& c : cases)
@@ -196,17 +196,17 @@ TEST(AddressFormLayout, MenuItemsStandForTheirControls)
 {
     const QStringList& menu = addressMenu();
     ASSERT_EQ(menu.size(), 36);
-    EXPECT_EQ(menu[10], QStringLiteral("&Übernehmen"));
-    EXPECT_EQ(menu[34], QStringLiteral("&eigenes Formular..."));
+    EXPECT_EQ(menu[MenuItem::Accept], QStringLiteral("&Übernehmen"));
+    EXPECT_EQ(menu[MenuItem::OwnForm], QStringLiteral("&eigenes Formular..."));
     for (int separator : {2, 5, 11, 13, 15, 17, 18, 23, 29, 33})
         EXPECT_EQ(menu[separator], QStringLiteral("-")) << separator;
     for (int end : {8, 20, 25, 35})
         EXPECT_TRUE(menu[end].isEmpty()) << end;
-    EXPECT_EQ(controlForMenuItem(1), 0x64);
-    EXPECT_EQ(controlForMenuItem(3), 0x5d);
-    EXPECT_EQ(controlForMenuItem(4), 0x5c);
-    EXPECT_EQ(controlForMenuItem(19), 0x6c);
-    EXPECT_EQ(controlForMenuItem(24), std::nullopt);
+    EXPECT_EQ(controlForMenuItem(MenuItem::Search), ControlId::Search);
+    EXPECT_EQ(controlForMenuItem(MenuItem::Forward), ControlId::Next);
+    EXPECT_EQ(controlForMenuItem(MenuItem::Backward), ControlId::Previous);
+    EXPECT_EQ(controlForMenuItem(MenuItem::Delete), ControlId::Delete);
+    EXPECT_EQ(controlForMenuItem(MenuItem::HelpOnHelp), std::nullopt);
 }
 
 } // namespace

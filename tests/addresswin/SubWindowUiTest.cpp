@@ -1,4 +1,5 @@
 #include "SubWindowFixture.h"
+#include "../ModalWindows.h"
 
 #include "addresswin/ui/AddressFormView.h"
 #include "addresswin/ui/AddressWindow.h"
@@ -21,6 +22,7 @@
 namespace kardeno::test {
 namespace {
 
+
 QApplication& application()
 {
     static int argc = 1;
@@ -28,18 +30,6 @@ QApplication& application()
     static char* argv[] = {name, nullptr};
     static QApplication* app = new QApplication(argc, argv);
     return *app;
-}
-
-// Runs action on the modal window of type T as soon as it is the active one. Waits without blocking: the
-// window may be created inside the very event handling that first runs this check.
-template <typename T> void whenShown(const std::function<void(T*)>& action, int triesLeft = 1000)
-{
-    QTimer::singleShot(triesLeft == 1000 ? 0 : 10, [action, triesLeft] {
-        if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget()))
-            action(window);
-        else if (triesLeft > 0)
-            whenShown<T>(action, triesLeft - 1);
-    });
 }
 
 class SubWindowUi : public ::testing::Test, public SubWindowFixture {
@@ -61,8 +51,8 @@ TEST_F(SubWindowUi, TheAddressWindowsSpecialButtonOpensTheWindowThatStoresTheRec
     options.title = QStringLiteral("Kundenbearbeitung");
     options.callerArg = 0;
     QString caption;
-    whenShown<AddressWindow>([&](AddressWindow* window) {
-        whenShown<SpecialDataWindow>([&](SpecialDataWindow* special) {
+    whenModal<AddressWindow>([&](AddressWindow* window) {
+        whenModal<SpecialDataWindow>([&](SpecialDataWindow* special) {
             caption = special->windowTitle();
             QTest::keyClick(special->form(), Qt::Key_PageDown);
             QTest::keyClicks(special->form(), QStringLiteral("4711"));
@@ -121,7 +111,7 @@ TEST_F(SubWindowUi, DialingFromTheWindowAndWeiterClosesIt)
     SpecialDataWindow window(controller);
     window.show();
     QString title;
-    whenShown<DialWindow>([&](DialWindow* dial) {
+    whenModal<DialWindow>([&](DialWindow* dial) {
         title = dial->windowTitle();
         QTest::mouseClick(dial->button(DialWindow::CarryOnId), Qt::LeftButton);
     });
@@ -156,7 +146,7 @@ TEST_F(SubWindowUi, MultimediaWindowPreviewsABitmapAndBeepsForAPcx)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Multimediaerfassung   [0.Datensatz]"));
     const GridMetrics& grid = window.grid();
     auto choose = [&](const QString& file) {
-        whenShown<QFileDialog>([file](QFileDialog* dialog) {
+        whenModal<QFileDialog>([file](QFileDialog* dialog) {
             dialog->selectFile(file);
             static_cast<QDialog*>(dialog)->accept();
         });

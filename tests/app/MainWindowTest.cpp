@@ -1,4 +1,5 @@
 #include "app/ui/MainWindow.h"
+#include "../ModalWindows.h"
 #include "app/MenuTables.h"
 #include "app/ToolButtons.h"
 #include "app/ui/AboutBoxes.h"
@@ -403,9 +404,7 @@ TEST_F(MainWindowTest, AboutBoxesCloseWithOkAndEscape)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         bool sawBox = false;
-        QTimer::singleShot(0, [&] {
-            QWidget* box = QApplication::activeModalWidget();
-            ASSERT_NE(box, nullptr);
+        test::whenModal<QDialog>([&](QDialog* box) {
             auto* ok = box->findChild<QPushButton*>(QString::fromLatin1(c.okName));
             sawBox = ok != nullptr;
             QTest::keyClick(box, c.key);
@@ -469,14 +468,11 @@ TEST_F(MainWindowTest, FirstStartOpensTheSenderWindow)
     const QString config = QDir(dir.path()).filePath(configFileName());
 
     auto answerSender = [](bool accept, QString* title) {
-        QTimer::singleShot(0, [accept, title] {
-            auto* sender = qobject_cast<SettingsWindow*>(QApplication::activeModalWidget());
-            if (!sender)
-                return;
+        test::whenModal<SettingsWindow>([accept, title](SettingsWindow* sender) {
             *title = sender->windowTitle();
             QTest::keyClicks(sender->form(), QStringLiteral("Meine Firma"));
             if (accept)
-                QTest::mouseClick(sender->button(0x68), Qt::LeftButton);
+                QTest::mouseClick(sender->button(SettingsControl::Accept), Qt::LeftButton);
             else
                 QTest::keyClick(sender->form(), Qt::Key_Escape);
         });

@@ -446,8 +446,8 @@ TEST(Startup, InitialSettingsAndQuietOpenOfTheMainFile)
     context.clock = &clock;
     context.state = initialState(dir.path(), {});
     context.settings = initialSettings(context.state, clock);
-    EXPECT_EQ(context.settings.settingTexts[43], QByteArray("05.03.2024"));
-    EXPECT_EQ(context.settings.settingTexts[38], (dir.path() + QStringLiteral("/Brief_A4.FOR")).toUtf8());
+    EXPECT_EQ(context.settings.settingTexts[SettingText::StartDate], QByteArray("05.03.2024"));
+    EXPECT_EQ(context.settings.settingTexts[SettingText::A4LetterForm], (dir.path() + QStringLiteral("/Brief_A4.FOR")).toUtf8());
     EXPECT_EQ(context.settings.labelSettings[8], QByteArray("N"));
 
     applyDefaultDatabase(context.state);

@@ -1,5 +1,8 @@
 #include "AppointmentTestSupport.h"
+#include "../ModalWindows.h"
 
+#include "addresswin/AddressWindowOpener.h"
+#include "addresswin/ui/AddressEditCommand.h"
 #include "addresswin/ui/AddressFormView.h"
 #include "addresswin/ui/AddressWindow.h"
 #include "app/CommandTable.h"
@@ -20,6 +23,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -37,27 +41,6 @@ QApplication& application()
     static char* argv[] = {name, nullptr};
     static QApplication* app = new QApplication(argc, argv);
     return *app;
-}
-
-// Runs act once a window of type W is the active modal window (it is opened by a nested event loop after this
-// call); gives up after two seconds.
-template <typename W> void whenModal(std::function<void(W*)> act)
-{
-    auto* timer = new QTimer;
-    auto started = std::make_shared<QElapsedTimer>();
-    started->start();
-    QObject::connect(timer, &QTimer::timeout, [timer, act, started] {
-        W* window = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (!window && started->elapsed() < 2000)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (window)
-            act(window);
-        else
-            ADD_FAILURE() << "the awaited modal window did not open";
-    });
-    timer->start(10);
 }
 
 void click(QPushButton* button)
@@ -102,11 +85,11 @@ TEST_F(AppointmentWindows, ManagerControlsAndPlaces)
         int id;
         const char* caption;
         QRect place;
-    } buttons[] = {{101, "&Neu", {405, 10, 110, 30}},
-                   {102, "&Bearbeiten", {405, 45, 110, 30}},
-                   {103, "&Löschen", {405, 80, 110, 30}},
-                   {104, "&Hilfe", {405, 205, 110, 30}},
-                   {105, "B&eenden", {405, 245, 110, 30}}};
+    } buttons[] = {{AppointmentManagerWindow::NewId, "&Neu", {405, 10, 110, 30}},
+                   {AppointmentManagerWindow::EditId, "&Bearbeiten", {405, 45, 110, 30}},
+                   {AppointmentManagerWindow::DeleteId, "&Löschen", {405, 80, 110, 30}},
+                   {AppointmentManagerWindow::HelpId, "&Hilfe", {405, 205, 110, 30}},
+                   {AppointmentManagerWindow::EndId, "B&eenden", {405, 245, 110, 30}}};
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.id);
         ASSERT_NE(window.button(b.id), nullptr);
@@ -121,7 +104,7 @@ TEST_F(AppointmentWindows, ManagerControlsAndPlaces)
     QTest::keyClick(&window, Qt::Key_Escape);
     window.close();
     EXPECT_TRUE(window.isVisible());
-    click(window.button(105));
+    click(window.button(AppointmentManagerWindow::EndId));
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(controller.ended());
 }
@@ -137,12 +120,12 @@ TEST_F(AppointmentWindows, NewEditDeleteAndEndThroughTheWindows)
         whenModal<AppointmentDialogWindow>([&](AppointmentDialogWindow* dialog) {
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Terminbearbeitung"));
             EXPECT_EQ(dialog->size(), QSize(448, 350));
-            EXPECT_EQ(dialog->lineEdit(100)->text(), QStringLiteral("15.06.1995"));
-            EXPECT_EQ(dialog->lineEdit(101)->text(), QStringLiteral("14:29:59"));
-            ASSERT_NE(dialog->button(111), nullptr);
-            EXPECT_EQ(dialog->button(111)->text(), QStringLiteral("Adresse &wählen"));
-            AlertBox::presetNextAnswer(1);
-            click(dialog->button(108));
+            EXPECT_EQ(dialog->lineEdit(AppointmentDialogWindow::DatumId)->text(), QStringLiteral("15.06.1995"));
+            EXPECT_EQ(dialog->lineEdit(AppointmentDialogWindow::ZeitId)->text(), QStringLiteral("14:29:59"));
+            ASSERT_NE(dialog->button(AppointmentDialogWindow::ChooseAddressId), nullptr);
+            EXPECT_EQ(dialog->button(AppointmentDialogWindow::ChooseAddressId)->text(), QStringLiteral("Adresse &wählen"));
+            AlertBox::presetNextAnswer(AnswerFirst);
+            click(dialog->button(AppointmentDialogWindow::OkId));
             EXPECT_TRUE(dialog->isVisible());
             ASSERT_EQ(AlertBox::answeredByPreset().size(), 1);
             EXPECT_EQ(AlertBox::answeredByPreset()[0].text,
@@ -151,13 +134,13 @@ TEST_F(AppointmentWindows, NewEditDeleteAndEndThroughTheWindows)
             dialog->close();
             EXPECT_TRUE(dialog->isVisible());
 
-            QTest::keyClicks(dialog->lineEdit(102), QStringLiteral("Herr Schulz"));
+            QTest::keyClicks(dialog->lineEdit(AppointmentDialogWindow::MitWemId), QStringLiteral("Herr Schulz"));
             QTest::keyClicks(dialog->infoEdit(), QStringLiteral("Vertrag"));
             QTest::keyClick(dialog->infoEdit(), Qt::Key_Return);
             QTest::keyClicks(dialog->infoEdit(), QStringLiteral("mitbringen"));
-            click(dialog->button(108));
+            click(dialog->button(AppointmentDialogWindow::OkId));
         });
-        click(manager->button(101));
+        click(manager->button(AppointmentManagerWindow::NewId));
         ASSERT_EQ(manager->list()->count(), 2);
         EXPECT_EQ(manager->list()->item(0)->text(),
                   QStringLiteral("15.06.1995|14:29:59|Herr Schulz Vertrag mitbringen"));
@@ -166,23 +149,23 @@ TEST_F(AppointmentWindows, NewEditDeleteAndEndThroughTheWindows)
         manager->list()->setCurrentRow(1);
         const QByteArray before = fileBytes();
         whenModal<AppointmentDialogWindow>([&](AppointmentDialogWindow* dialog) {
-            EXPECT_EQ(dialog->lineEdit(102)->text(), QStringLiteral("Meier"));
-            dialog->lineEdit(102)->setText(QStringLiteral("geändert"));
-            click(dialog->button(110));
+            EXPECT_EQ(dialog->lineEdit(AppointmentDialogWindow::MitWemId)->text(), QStringLiteral("Meier"));
+            dialog->lineEdit(AppointmentDialogWindow::MitWemId)->setText(QStringLiteral("geändert"));
+            click(dialog->button(AppointmentDialogWindow::CancelId));
         });
-        click(manager->button(102));
+        click(manager->button(AppointmentManagerWindow::EditId));
         EXPECT_EQ(fileBytes(), before);
         EXPECT_EQ(manager->list()->currentRow(), 1);
 
         // "&Löschen" of the selected line after message 36.
         AlertBox::presetNextAnswer(AnswerYes);
-        click(manager->button(103));
+        click(manager->button(AppointmentManagerWindow::DeleteId));
         EXPECT_EQ(manager->list()->count(), 1);
         EXPECT_EQ(rawStatus(fileBytes(), 1), -1);
 
         QTest::mouseClick(manager->alarmBox(), Qt::LeftButton);
         checked = manager->alarmBox()->isChecked();
-        click(manager->button(105));
+        click(manager->button(AppointmentManagerWindow::EndId));
     });
     runAppointmentManager(services, alarm);
     EXPECT_TRUE(checked);
@@ -190,8 +173,8 @@ TEST_F(AppointmentWindows, NewEditDeleteAndEndThroughTheWindows)
     const QByteArray file = fileBytes();
     ASSERT_EQ(file.size(), 2 * 342);
     EXPECT_EQ(file.left(342), rawAppointment(0, "15.06.1995", "14:29:59", "Herr Schulz", "Vertrag\r\nmitbringen"));
-    EXPECT_EQ(context.settings.settingTexts[46], "1");
-    EXPECT_EQ(context.settings.settingTexts[47], "0");
+    EXPECT_EQ(context.settings.settingTexts[SettingText::AlarmOn], "1");
+    EXPECT_EQ(context.settings.settingTexts[SettingText::AppointmentMark], "0");
     // Ending the manager rebuilt the alarm list and started the timer.
     EXPECT_TRUE(services.alarmTimerRunning);
     EXPECT_EQ(alarm.alarmList()[0], 0);
@@ -218,6 +201,9 @@ AddressRecord addressRecord(const QByteArray& anrede, const QByteArray& firma, c
 
 TEST_F(AppointmentWindows, ChooseAddressThroughTheAddressWindow)
 {
+    // The program installs the real address window at start-up; so does this test, for itself.
+    setAddressWindowOpener(openDesktopAddressWindow);
+    const auto uninstall = qScopeGuard([] { setAddressWindowOpener({}); });
     context.state.databasePath = dir.filePath(QStringLiteral("Kunden.ADR"));
     context.state.specialPath = dir.filePath(QStringLiteral("Kunden.ARS"));
     context.state.multimediaPath = dir.filePath(QStringLiteral("Kunden.ARM"));
@@ -235,22 +221,22 @@ TEST_F(AppointmentWindows, ChooseAddressThroughTheAddressWindow)
         QTest::keyClicks(dialog->infoEdit(), QStringLiteral("Angebot"));
         // Esc in the address window: both edits stay.
         whenModal<AddressWindow>([&](AddressWindow* window) { QTest::keyClick(window->form(), Qt::Key_Escape); });
-        click(dialog->button(111));
-        EXPECT_TRUE(dialog->lineEdit(102)->text().isEmpty());
+        click(dialog->button(AppointmentDialogWindow::ChooseAddressId));
+        EXPECT_TRUE(dialog->lineEdit(AppointmentDialogWindow::MitWemId)->text().isEmpty());
         EXPECT_EQ(dialog->infoEdit()->toPlainText(), QStringLiteral("Angebot"));
 
         // The first address chosen with "Aus&wahl".
         whenModal<AddressWindow>([&](AddressWindow* window) {
             addressTitle = window->windowTitle();
-            window->findChild<QAction*>(QStringLiteral("menuItem6"))->trigger(); // "&erster Datensatz"
+            window->findChild<QAction*>(QStringLiteral("menuItem%1").arg(MenuItem::First))->trigger(); // "&erster Datensatz"
             QTest::qWait(30);
             QTest::keyClick(window->form(), Qt::Key_W, Qt::AltModifier);
         });
-        click(dialog->button(111));
-        EXPECT_EQ(dialog->lineEdit(102)->text(), QStringLiteral("Schmidt & Co 50667 Köln"));
+        click(dialog->button(AppointmentDialogWindow::ChooseAddressId));
+        EXPECT_EQ(dialog->lineEdit(AppointmentDialogWindow::MitWemId)->text(), QStringLiteral("Schmidt & Co 50667 Köln"));
         EXPECT_EQ(dialog->infoEdit()->toPlainText(), QStringLiteral("Angebot\tMit Hans Schmidt"));
-        EXPECT_EQ(dialog->lineEdit(100)->text(), QStringLiteral("15.06.1995"));
-        click(dialog->button(108));
+        EXPECT_EQ(dialog->lineEdit(AppointmentDialogWindow::DatumId)->text(), QStringLiteral("15.06.1995"));
+        click(dialog->button(AppointmentDialogWindow::OkId));
     });
     AppointmentDialogWindow::run(context, store, -1, false, nullptr);
     EXPECT_TRUE(addressTitle.startsWith(QStringLiteral("Adresse für Termin wählen [")));
@@ -265,8 +251,8 @@ TEST_F(AppointmentWindows, AlarmDialogHasNoAddressButtonAndAcknowledges)
     AppointmentStore store(context);
     store.openAppointmentFile();
     whenModal<AppointmentDialogWindow>([&](AppointmentDialogWindow* dialog) {
-        EXPECT_EQ(dialog->button(111), nullptr);
-        EXPECT_EQ(dialog->lineEdit(102)->text(), QStringLiteral("Meier"));
+        EXPECT_EQ(dialog->button(AppointmentDialogWindow::ChooseAddressId), nullptr);
+        EXPECT_EQ(dialog->lineEdit(AppointmentDialogWindow::MitWemId)->text(), QStringLiteral("Meier"));
         EXPECT_EQ(dialog->infoEdit()->toPlainText(), QStringLiteral("Akte"));
         const QStringList labels = {QStringLiteral("Datum:"), QStringLiteral("Zeit:"), QStringLiteral("mit wem:"),
                                     QStringLiteral("Info:")};
@@ -279,8 +265,8 @@ TEST_F(AppointmentWindows, AlarmDialogHasNoAddressButtonAndAcknowledges)
         QTest::keyClick(dialog, Qt::Key_Escape);
         EXPECT_TRUE(dialog->isVisible());
         // Enter in an edit acknowledges; it never deletes.
-        dialog->lineEdit(102)->setFocus();
-        QTest::keyClick(dialog->lineEdit(102), Qt::Key_Return);
+        dialog->lineEdit(AppointmentDialogWindow::MitWemId)->setFocus();
+        QTest::keyClick(dialog->lineEdit(AppointmentDialogWindow::MitWemId), Qt::Key_Return);
     });
     AppointmentDialogWindow::run(context, store, 0, true, nullptr);
     store.close();
@@ -301,8 +287,8 @@ TEST_F(AppointmentWindows, AlarmInTheMainWindow)
     // Start-up: the overdue appointment alarms at once; "&OK" deletes it.
     QStringList alarmed;
     whenModal<AppointmentDialogWindow>([&](AppointmentDialogWindow* dialog) {
-        alarmed << dialog->lineEdit(102)->text();
-        click(dialog->button(108));
+        alarmed << dialog->lineEdit(AppointmentDialogWindow::MitWemId)->text();
+        click(dialog->button(AppointmentDialogWindow::OkId));
     });
     context.state.startupCheck = true;
     window.runStartupCheck();
@@ -324,8 +310,8 @@ TEST_F(AppointmentWindows, AlarmInTheMainWindow)
 
     // The next tick brings it; "&Abbruch" acknowledges it.
     whenModal<AppointmentDialogWindow>([&](AppointmentDialogWindow* dialog) {
-        alarmed << dialog->lineEdit(102)->text();
-        click(dialog->button(110));
+        alarmed << dialog->lineEdit(AppointmentDialogWindow::MitWemId)->text();
+        click(dialog->button(AppointmentDialogWindow::CancelId));
     });
     window.alarmTimerElapsed();
     EXPECT_EQ(alarmed, (QStringList{QStringLiteral("gestern"), QStringLiteral("gleich")}));

@@ -1,4 +1,5 @@
 #include "ModemTestSupport.h"
+#include "../ModalWindows.h"
 
 #include "app/CommandTable.h"
 #include "comm/ui/ChooseHandOverProgram.h"
@@ -29,6 +30,7 @@
 namespace kardeno::test {
 namespace {
 
+
 QApplication& application()
 {
     static int argc = 1;
@@ -36,18 +38,6 @@ QApplication& application()
     static char* argv[] = {name, nullptr};
     static QApplication* app = new QApplication(argc, argv);
     return *app;
-}
-
-// Runs action on the modal window of type T as soon as it is the active one. Waits without blocking: the
-// window may be created inside the very event handling that first runs this check.
-template <typename T> void whenShown(const std::function<void(T*)>& action, int triesLeft = 1000)
-{
-    QTimer::singleShot(triesLeft == 1000 ? 0 : 10, [action, triesLeft] {
-        if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget()))
-            action(window);
-        else if (triesLeft > 0)
-            whenShown<T>(action, triesLeft - 1);
-    });
 }
 
 class CommWindows : public ::testing::Test {
@@ -75,7 +65,7 @@ TEST_F(CommWindows, DialWindowCancelHangsUpAndWeiterSendsNothingMore)
     QString title;
     QSize size;
     auto dial = [&](int buttonId) {
-        whenShown<DialWindow>([&, buttonId](DialWindow* window) {
+        whenModal<DialWindow>([&, buttonId](DialWindow* window) {
             title = window->windowTitle();
             size = window->size();
             QTest::mouseClick(window->button(buttonId), Qt::LeftButton);
@@ -191,7 +181,7 @@ TEST_F(CommWindows, ChoosingTheHandOverProgram)
 
     QString title;
     QStringList filters;
-    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+    whenModal<QFileDialog>([&](QFileDialog* dialog) {
         title = dialog->windowTitle();
         if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
             for (int i = 0; i < types->count(); ++i)
@@ -205,7 +195,7 @@ TEST_F(CommWindows, ChoosingTheHandOverProgram)
     EXPECT_EQ(filters, (QStringList{QStringLiteral("PRG (*.EXE)"), QStringLiteral("Alle Dateien (*.*)")}));
     EXPECT_EQ(setting(SettingText::HandOverProgram), QFile::encodeName(program));
 
-    whenShown<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    whenModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
     EXPECT_FALSE(chooseHandOverProgram(context, nullptr));
     EXPECT_EQ(setting(SettingText::HandOverProgram), QFile::encodeName(program));
 }

@@ -1,4 +1,5 @@
 #include "DbTestSupport.h"
+#include "../CaseName.h"
 
 #include "platform/FileError.h"
 
@@ -133,8 +134,7 @@ TEST(AddressDatabaseLayout, WriterProducesTheByteLayout)
     db.address.setField(AddressRecord::Firma, QByteArray(70, 'F'));
     db.address.setField(AddressRecord::Name, "Schmidt");
     db.address.setField(AddressRecord::Modem, "0301234");
-    db.writeAddress(0);
-    EXPECT_FALSE(db.storeRefused);
+    EXPECT_EQ(db.writeAddress(0), StoreResult::Stored);
     EXPECT_FALSE(db.newSlot);
 
     QByteArray expected(542, ' ');
@@ -197,7 +197,7 @@ TEST(AddressDatabase, ClearAddressNumbering)
     };
     const Case cases[] = {{0, 1, "4"}, {0, 1000, "1003"}, {1, 1, QByteArray(13, ' ')}};
     for (const Case& c : cases) {
-        f.context.settings.settingFlags[0] = c.numberingFlag;
+        f.context.settings.settingFlags[SettingFlag::ManualNumbering] = c.numberingFlag;
         f.context.settings.firstCustomerNumber = c.first;
         AddressDatabase db(f.context);
         db.clearAddress();
@@ -293,8 +293,7 @@ struct StoreCase {
     QByteArray number;  // Kundennummer typed
     QByteArray street;  // "" keeps the record almost empty
     int answer;         // answer to message 28 (0: not asked)
-    bool written;
-    bool refused;
+    StoreResult result; // Stored or Refused
 };
 
 class AlmostEmptyTest : public ::testing::TestWithParam<StoreCase> {};
@@ -313,9 +312,8 @@ TEST_P(AlmostEmptyTest, StoresOrRefuses)
     db.address.setField(AddressRecord::Strasse, c.street);
     if (c.answer)
         f.alerts.pushAnswer(c.answer);
-    db.writeAddress(index);
+    EXPECT_EQ(db.writeAddress(index), c.result);
 
-    EXPECT_EQ(db.storeRefused, c.refused);
     if (c.answer) {
         ASSERT_EQ(f.alerts.shown().size(), 1);
         EXPECT_EQ(f.alerts.shown().first().text, messageText(Message::AlmostEmptyRecord));
@@ -324,7 +322,7 @@ TEST_P(AlmostEmptyTest, StoresOrRefuses)
         EXPECT_TRUE(f.alerts.shown().isEmpty());
     }
     const QByteArray after = f.mainBytes();
-    if (c.written) {
+    if (c.result == StoreResult::Stored) {
         AddressRecord stored;
         ASSERT_TRUE(db.peekAddress(index, stored));
         EXPECT_EQ(stored.bytes, db.address.bytes);
@@ -336,13 +334,14 @@ TEST_P(AlmostEmptyTest, StoresOrRefuses)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AlmostEmptyTest,
-    ::testing::Values(StoreCase{"existing almost empty: silently kept", true, "1", "", 0, false, true},
-                      StoreCase{"existing with street", true, "1", "Weg 1", 0, true, false},
-                      StoreCase{"new almost empty, Ja", false, "2", "", 1, true, false},
-                      StoreCase{"new almost empty, Nein", false, "2", "", 2, false, true},
-                      StoreCase{"new with street", false, "2", "Weg 1", 0, true, false},
-                      StoreCase{"deleted mark is no almost empty record", true, deletedMark(), "", 0, true, false}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    ::testing::Values(
+        StoreCase{"existing almost empty: silently kept", true, "1", "", 0, StoreResult::Refused},
+        StoreCase{"existing with street", true, "1", "Weg 1", 0, StoreResult::Stored},
+        StoreCase{"new almost empty, Ja", false, "2", "", AnswerYes, StoreResult::Stored},
+        StoreCase{"new almost empty, Nein", false, "2", "", AnswerNo, StoreResult::Refused},
+        StoreCase{"new with street", false, "2", "Weg 1", 0, StoreResult::Stored},
+        StoreCase{"deleted mark is no almost empty record", true, deletedMark(), "", 0, StoreResult::Stored}),
+    CaseName());
 
 // The file-size limit makes the append fail the way a full disk does.
 class FileSizeLimit {
@@ -371,10 +370,8 @@ TEST(AddressDatabase, FailedWriteShowsMessageTwoAndKeepsTheFile)
     db.address.setField(AddressRecord::Name, "Neu");
     {
         FileSizeLimit limit(2 * 542 + 100); // room for part of the record only
-        db.writeAddress(2);
+        EXPECT_EQ(db.writeAddress(2), StoreResult::WriteFailed);
     }
-    EXPECT_FALSE(db.storeRefused);
-    EXPECT_TRUE(db.writeFailed);
     EXPECT_TRUE(db.newSlot);
     ASSERT_EQ(f.alerts.shown().size(), 1);
     EXPECT_TRUE(f.alerts.shown().first().text.startsWith(QStringLiteral("ACHTUNG: Sehr wichtig!|")));
@@ -382,8 +379,7 @@ TEST(AddressDatabase, FailedWriteShowsMessageTwoAndKeepsTheFile)
     EXPECT_EQ(f.mainBytes(), before);
 
     // The next write succeeds again.
-    db.writeAddress(2);
-    EXPECT_FALSE(db.writeFailed);
+    EXPECT_EQ(db.writeAddress(2), StoreResult::Stored);
     EXPECT_EQ(db.recordCount(), 3);
 }
 
@@ -393,8 +389,7 @@ TEST(AddressDatabase, WriteBeyondTheEndIsRefusedWithoutAHole)
     f.writeFile(f.context.state.databasePath, rawAddress("1", "A"));
     AddressDatabase db(f.context);
     db.readAddress(0);
-    db.writeAddress(5);
-    EXPECT_TRUE(db.writeFailed);
+    EXPECT_EQ(db.writeAddress(5), StoreResult::WriteFailed);
     EXPECT_EQ(f.alerts.shown().size(), 1);
     EXPECT_EQ(f.mainBytes().size(), 542);
 }

@@ -49,11 +49,11 @@ TEST_F(ReadOnlyDatabase, isReadAndAWriteShowsMessageTwoWithTheCauseAndTheFile)
         if (database.address.trimmed(AddressRecord::Name) != "Schulz")
             ::_exit(2);
         database.address.setField(AddressRecord::Name, "Schmidt");
-        database.writeAddress(1);
+        const StoreResult stored = database.writeAddress(1);
         const QString expected = messageText(Message::DataNotSaved, {EACCES, QStringLiteral("Zugriff verweigert: ") +
                                                                                  fixture.context.state.databasePath});
         const bool reported =
-            database.writeFailed && fixture.alerts.shown().size() == 1 && fixture.alerts.shown()[0].text == expected;
+            stored == StoreResult::WriteFailed && fixture.alerts.shown().size() == 1 && fixture.alerts.shown()[0].text == expected;
         ::_exit(reported ? 0 : 3);
     };
     EXPECT_EXIT(readAndWrite(), ::testing::ExitedWithCode(0), "");

@@ -231,31 +231,11 @@ TEST(CustomerList, ReadsNumbersInFileOrderUntilTheFirstNonNumber)
     EXPECT_TRUE(readCustomerList(f.path("missing.TMP")).empty());
 }
 
-// --- similar-address check ---
-
-class ScriptedChooser : public AddressListChooser {
-public:
-    bool chooseFromList(AddressDatabase&, const QString& listPath, std::int32_t& index) override
-    {
-        ++calls;
-        listed = readCustomerList(listPath);
-        if (pick < 0)
-            return false;
-        index = pick;
-        return true;
-    }
-    void setBusy(bool busy) override { busyChanges.push_back(busy); }
-
-    int calls = 0;
-    std::int32_t pick = -1;
-    std::vector<std::int32_t> listed;
-    std::vector<bool> busyChanges;
-};
+// --- finding similar addresses ---
 
 struct SimilarFixture : SearchFixture {
     SimilarFixture()
     {
-        context.settings.optionBits = 4;
         AddressRecord deleted = address({{Field::Plz, "36037"}});
         deleted.setField(Field::Kundennummer, deletedMark());
         store({
@@ -268,13 +248,6 @@ struct SimilarFixture : SearchFixture {
             address({{Field::Kundennummer, "5"}, {Field::Plz, "01234"}, {Field::Ort, "Dresden"}}),
         });
     }
-    // The new address being entered after the last record.
-    void enterNew(AddressDatabase& db, const Values& values)
-    {
-        db.readAddress(db.recordCount());
-        for (const auto& [field, text] : values)
-            db.address.setField(field, text);
-    }
 };
 
 struct SimilarCase {
@@ -285,26 +258,17 @@ struct SimilarCase {
 
 class SimilarAddressTable : public ::testing::TestWithParam<SimilarCase> {};
 
-TEST_P(SimilarAddressTable, ListsTheSimilarStoredAddresses)
+TEST_P(SimilarAddressTable, FindsTheSimilarStoredAddresses)
 {
     SimilarFixture f;
     AddressDatabase db(f.context);
-    f.enterNew(db, GetParam().entered);
-    ScriptedChooser chooser;
-    f.alerts.pushAnswer(AnswerYes); // "Ja": show them
+    db.readAddress(0);
+    const QByteArray shown = db.address.bytes;
+    const AddressRecord criteria = address(GetParam().entered);
 
-    std::int32_t index = db.recordCount();
-    EXPECT_EQ(similarAddressCheck(db, index, f.listPath(), chooser), 0);
-
-    if (GetParam().similar.empty()) {
-        EXPECT_FALSE(f.alerts.anyShown());
-        EXPECT_EQ(chooser.calls, 0);
-    } else {
-        ASSERT_EQ(f.alerts.shown().size(), 1);
-        EXPECT_EQ(f.alerts.shown().front().buttons, buttonSetCaptions(ButtonSet::YesNo));
-        EXPECT_EQ(chooser.listed, GetParam().similar);
-    }
-    EXPECT_FALSE(QFile::exists(f.listPath()));
+    EXPECT_EQ(findSimilarAddresses(db, criteria, db.recordCount()), GetParam().similar);
+    EXPECT_EQ(db.address.bytes, shown); // the buffers are left alone
+    EXPECT_FALSE(f.alerts.anyShown());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -319,79 +283,15 @@ INSTANTIATE_TEST_SUITE_P(
         SimilarCase{"BlankTermsAreEmpty", {{Field::Plz, "   "}, {Field::Ort, "  "}}, {}}),
     [](const ::testing::TestParamInfo<SimilarCase>& info) { return std::string(info.param.name); });
 
-TEST(SimilarAddressCheck, PickedAddressBecomesTheIndexAndTheFormComesBack)
+TEST(SimilarAddresses, SkipFreeSlotsAndTheSlotBeingEntered)
 {
     SimilarFixture f;
     AddressDatabase db(f.context);
-    f.enterNew(db, {{Field::Plz, "36"}, {Field::Name, "Neu"}});
-    const QByteArray entered = db.address.bytes;
-    ScriptedChooser chooser;
-    chooser.pick = 3;
-    f.alerts.pushAnswer(AnswerYes);
-
-    std::int32_t index = db.recordCount();
-    EXPECT_EQ(similarAddressCheck(db, index, f.listPath(), chooser), 1);
-    EXPECT_EQ(index, 3);
-    EXPECT_EQ(db.address.bytes, entered);
-    EXPECT_TRUE(db.newSlot);
-    EXPECT_EQ(chooser.busyChanges, (std::vector<bool>{true, false}));
-    EXPECT_EQ(f.alerts.shown().front().text, messageText(Message::SimilarFound));
-}
-
-TEST(SimilarAddressCheck, AnswerNeinOrNoPickKeepsTheIndex)
-{
-    for (const int answer : {2, 1}) {
-        SimilarFixture f;
-        AddressDatabase db(f.context);
-        f.enterNew(db, {{Field::Plz, "36"}});
-        ScriptedChooser chooser; // closes the list without a pick
-        f.alerts.pushAnswer(answer);
-        std::int32_t index = db.recordCount();
-        EXPECT_EQ(similarAddressCheck(db, index, f.listPath(), chooser), 0);
-        EXPECT_EQ(index, 5);
-        EXPECT_EQ(chooser.calls, answer == 1 ? 1 : 0);
-    }
-}
-
-TEST(SimilarAddressCheck, RunsOnlyForNewAddressesWithTheSettingOn)
-{
-    SimilarFixture f;
-    AddressDatabase db(f.context);
-    ScriptedChooser chooser;
-    std::int32_t index = 0;
-
-    db.readAddress(0); // an existing address
-    EXPECT_EQ(similarAddressCheck(db, index, f.listPath(), chooser), 0);
-
-    f.context.settings.optionBits = 0;
-    f.enterNew(db, {{Field::Plz, "36"}});
-    index = db.recordCount();
-    EXPECT_EQ(similarAddressCheck(db, index, f.listPath(), chooser), 0);
-    EXPECT_FALSE(f.alerts.anyShown());
-    EXPECT_TRUE(chooser.busyChanges.empty());
-}
-
-TEST(SimilarAddressCheck, SkipsDeletedSlotsAndTheSlotBeingEntered)
-{
-    SimilarFixture f;
-    AddressDatabase db(f.context);
-    db.readAddress(2); // the deleted slot 2 is reused; slot 0 is similar, slot 2 itself is not listed
-    db.address.setField(Field::Plz, "36037");
-    ASSERT_TRUE(db.newSlot);
-    ScriptedChooser chooser;
-    f.alerts.pushAnswer(AnswerYes);
-    std::int32_t index = 2;
-    similarAddressCheck(db, index, f.listPath(), chooser);
-    EXPECT_EQ(chooser.listed, (std::vector<std::int32_t>{0}));
-
-    // A free slot whose stored bytes still look similar is skipped as itself.
-    f.alerts.clear();
-    f.alerts.pushAnswer(AnswerYes);
-    db.readAddress(db.recordCount());
-    db.address.setField(Field::Plz, "01234");
-    index = 4;
-    similarAddressCheck(db, index, f.listPath(), chooser);
-    EXPECT_FALSE(f.alerts.anyShown());
+    // The deleted slot 2 is reused: slot 0 is similar, slot 2 itself is not listed.
+    EXPECT_EQ(findSimilarAddresses(db, address({{Field::Plz, "36037"}}), 2), (std::vector<std::int32_t>{0}));
+    // The slot being entered is left out even where its stored bytes look similar.
+    EXPECT_TRUE(findSimilarAddresses(db, address({{Field::Plz, "01234"}}), 4).empty());
+    EXPECT_EQ(findSimilarAddresses(db, address({{Field::Plz, "01234"}}), 5), (std::vector<std::int32_t>{4}));
 }
 
 TEST(ExpandTabs, FillsToTheNextMultipleOfEight)

@@ -1,4 +1,5 @@
 #include "MaintenanceFixture.h"
+#include "../CaseName.h"
 
 #include "db/SortDatabase.h"
 #include "db/SortKeys.h"
@@ -100,7 +101,7 @@ TEST(SortFieldTest, namesAndRecordSlotsMatchTheDialogOrder)
 }
 
 struct OrderCase {
-    const char* title;
+    const char* name;
     SortField field;
     bool descending;
     bool numeric;
@@ -110,7 +111,7 @@ struct OrderCase {
 
 void PrintTo(const OrderCase& c, std::ostream* out)
 {
-    *out << c.title;
+    *out << c.name;
 }
 
 class SortOrderTest : public ::testing::TestWithParam<OrderCase> {};
@@ -196,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   {QStringLiteral("2024"), QStringLiteral("2023"), QStringLiteral("1999")},
                   {QStringLiteral("1999"), QStringLiteral("2023"), QStringLiteral("2024")}}),
-    [](const ::testing::TestParamInfo<OrderCase>& info) { return "case" + std::to_string(info.index); });
+    test::CaseName());
 
 TEST(SortDatabaseTest, equalKeysKeepTheirOrderAndRecordsTravelWhole)
 {
@@ -387,14 +388,14 @@ TEST(SortDatabaseTest, showsBothPhasesInTheProgressDisplay)
 }
 
 struct CancelCase {
-    const char* title;
+    const char* name;
     QString phase;
     double step;
 };
 
 void PrintTo(const CancelCase& c, std::ostream* out)
 {
-    *out << c.title;
+    *out << c.name;
 }
 
 class SortCancelTest : public ::testing::TestWithParam<CancelCase> {};
@@ -428,7 +429,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CancelCase{"reading first", ReadTitle, 0}, CancelCase{"reading last", ReadTitle, 6},
                       CancelCase{"writing first", WriteTitle, 0}, CancelCase{"writing middle", WriteTitle, 3},
                       CancelCase{"writing last", WriteTitle, 5}),
-    [](const ::testing::TestParamInfo<CancelCase>& info) { return "case" + std::to_string(info.index); });
+    test::CaseName());
 
 QList<QByteArray> threeUnsortedAddresses()
 {

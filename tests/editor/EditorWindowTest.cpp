@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "../ModalWindows.h"
 
 #include "app/CommandTable.h"
 #include "app/MenuTables.h"
@@ -89,24 +90,11 @@ struct WindowFixture {
     }
 };
 
-// Acts on the next modal dialog of type Dialog once it runs. A dialog that does not come within five seconds
-// fails the test instead of leaving it waiting; a dialog the act leaves open is cancelled.
+// Acts on the next modal dialog of type Dialog once it runs. A dialog that does not come fails the test and closes
+// the windows instead of leaving them waiting; a dialog the act leaves open is cancelled.
 template <typename Dialog> void whenDialogOpens(const std::function<void(Dialog&)>& act)
 {
-    auto* poll = new QTimer;
-    auto waited = std::make_shared<QElapsedTimer>();
-    waited->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, waited, act] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (waited->elapsed() > 5000) {
-                ADD_FAILURE() << "the expected dialog did not open";
-                poll->deleteLater();
-            }
-            return;
-        }
-        poll->stop();
-        poll->deleteLater();
+    test::whenModal<Dialog>([act](Dialog* dialog) {
         // Keys go to the dialog once it is active and holds the focus.
         EXPECT_TRUE(QTest::qWaitFor([dialog] {
             return dialog->isActiveWindow() && QApplication::focusWidget() &&
@@ -116,7 +104,6 @@ template <typename Dialog> void whenDialogOpens(const std::function<void(Dialog&
         if (dialog->isVisible())
             dialog->reject();
     });
-    poll->start(10);
 }
 
 // Opens a menu of the menu bar with Alt and its letter, then chooses the entry by its letter.

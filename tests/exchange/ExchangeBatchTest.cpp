@@ -1,5 +1,6 @@
 // kardeno import and kardeno export as the command line gives them.
 #include "cli/BatchMain.h"
+#include "../ScopedEnvironment.h"
 #include "db/AddressRecord.h"
 #include "platform/CodePage.h"
 
@@ -23,8 +24,7 @@ struct BatchRun {
 struct ExchangeBatch : ::testing::Test {
     QTemporaryDir dir;
     QString db = dir.filePath(QStringLiteral("Kunden.ADR"));
-
-    ExchangeBatch() { qputenv("TEMP", QFile::encodeName(dir.path())); }
+    const test::ScopedEnvironment temp{"TEMP", QFile::encodeName(dir.path())};
 
     BatchRun run(QStringList arguments)
     {

@@ -142,7 +142,7 @@ TEST_F(ExportFixture, ChosenIndexesReachThePrintListAndTheFile)
     ScriptedExportDialogs dialogs(context);
     dialogs.number = "AB";
     dialogs.saveAs = path(QStringLiteral("out.TXT"));
-    context.settings.settingTexts[53] = toAnsi(writeAnsi(QStringLiteral("mine.EXP"),
+    context.settings.settingTexts[SettingText::CommaExport] = toAnsi(writeAnsi(QStringLiteral("mine.EXP"),
                                                          QStringLiteral("Kopf\r\n{LISTE.[POS2]:[KUNDEN.NAME]}")));
     progress.cancelAtStep = -1;
     const ExportResult result = runExport(context, 3, FormOutputMode::AnsiFile, dialogs, progress);
@@ -192,7 +192,7 @@ TEST_F(ExportFixture, CancelInTheProgressWindowKeepsWhatWasWritten)
     ScriptedExportDialogs dialogs(context);
     dialogs.number = "ALLE";
     dialogs.saveAs = path(QStringLiteral("out.TXT"));
-    context.settings.settingTexts[50] = toAnsi(writeAnsi(QStringLiteral("d.EXP"), QStringLiteral("{LISTE.[KUNDEN.NUMMER]}")));
+    context.settings.settingTexts[SettingText::WordExport] = toAnsi(writeAnsi(QStringLiteral("d.EXP"), QStringLiteral("{LISTE.[KUNDEN.NUMMER]}")));
     progress.cancelAtStep = 4; // asked before the list command and before each address
     const ExportResult result = runExport(context, 0, FormOutputMode::AnsiFile, dialogs, progress);
     EXPECT_TRUE(result.cancelled);

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -147,10 +148,12 @@ TEST(FileCopy, UnwritableTargetReturnsZero)
 TEST(Beep, HandlerIsCalled)
 {
     int beeps = 0;
-    setBeepHandler([&] { ++beeps; });
-    defaultBeep();
-    defaultBeep();
-    setBeepHandler({});
+    {
+        setBeepHandler([&] { ++beeps; });
+        const auto restore = qScopeGuard([] { setBeepHandler({}); });
+        defaultBeep();
+        defaultBeep();
+    }
     defaultBeep();
     EXPECT_EQ(beeps, 2);
 }

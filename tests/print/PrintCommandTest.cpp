@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "../ScopedEnvironment.h"
 
 #include "cli/BatchMain.h"
 #include "platform/CodePage.h"
@@ -12,7 +13,6 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -214,9 +214,7 @@ TEST_F(PrintCommandTest, RangesCountFromTheStartRecord)
 // in the temporary directory by another command is neither printed nor touched.
 TEST_F(PrintCommandTest, ListFormPrintsOnceOverItsOwnSelection)
 {
-    const QByteArray oldTemp = qgetenv("TEMP");
-    qputenv("TEMP", QFile::encodeName(dir.path()));
-    const auto restoreTemp = qScopeGuard([&oldTemp] { qputenv("TEMP", oldTemp); });
+    const test::ScopedEnvironment temp("TEMP", QFile::encodeName(dir.path()));
     const QString privateDir = dir.filePath(QStringLiteral("kardeno-%1").arg(::getuid()));
     ASSERT_TRUE(QDir().mkpath(privateDir));
     QFile::setPermissions(privateDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -2,6 +2,7 @@
 // the print range dialog, the file dialogs and "Formulare", driven with real events on the offscreen platform.
 
 #include "TestSupport.h"
+#include "../ModalWindows.h"
 
 #include "addresswin/ui/AddressWindow.h"
 #include "app/MenuTables.h"
@@ -52,23 +53,10 @@ QString runTool(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// Acts on the next modal window once it is open. When none opens, the test fails instead of waiting for ever:
-// every modal window still open afterwards is closed.
+// Acts on the next modal window once it is open. When none opens, the test fails instead of waiting for ever.
 void onNextModal(const std::function<void(QWidget*)>& act)
 {
-    QTimer::singleShot(0, [act] {
-        QWidget* modal = nullptr;
-        for (int i = 0; i < 100 && !modal; ++i) {
-            modal = QApplication::activeModalWidget();
-            if (!modal)
-                QTest::qWait(10);
-        }
-        if (!modal) {
-            ADD_FAILURE() << "no modal window opened";
-            return;
-        }
-        act(modal);
-    });
+    test::whenModal<QWidget>(act);
 }
 
 // Answers a file dialog with path (or cancels it when path is empty), noting its title and filters.
@@ -181,7 +169,7 @@ TEST_F(PrintWindowsTest, LetterFromTheMainWindowThroughThePrintRangeDialog)
             return;
         }
         windowTitle = window->windowTitle();
-        EXPECT_EQ(window->button(0x68)->text(), QStringLiteral("&Drucken"));
+        EXPECT_EQ(window->button(ControlId::MainAction)->text(), QStringLiteral("&Drucken"));
         onNextModal([&](QWidget* dialog) {
             auto* range = qobject_cast<PrintRangeDialog*>(dialog);
             if (!range) {
@@ -200,9 +188,9 @@ TEST_F(PrintWindowsTest, LetterFromTheMainWindowThroughThePrintRangeDialog)
             EXPECT_TRUE(all->isChecked());
             QTest::mouseClick(range->findChild<QPushButton*>(QStringLiteral("printButton")), Qt::LeftButton);
         });
-        QTest::mouseClick(window->button(0x68), Qt::LeftButton); // returns once the printout is done
+        QTest::mouseClick(window->button(ControlId::MainAction), Qt::LeftButton); // returns once the printout is done
         EXPECT_TRUE(window->isVisible()); // the window stays open after a printout
-        QTest::mouseClick(window->button(0x69), Qt::LeftButton); // " &Abbruch "
+        QTest::mouseClick(window->button(ControlId::Cancel), Qt::LeftButton); // " &Abbruch "
     });
     // The window opens on the free slot 1; its blank form is not stored.
     alerts.pushAnswer(AnswerNo);

@@ -5,14 +5,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "../CaseName.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <functional>
 #include <ostream>
+#include <sys/resource.h>
 
 using namespace kardeno;
 
@@ -435,6 +439,47 @@ TEST(SaveSettings, ReplacesTheFileAndLeavesNothingElse)
     ConfigFixture g;
     g.context.state.programDir = g.programDir.filePath(QStringLiteral("gibt-es-nicht"));
     EXPECT_THROW(saveSettings(g.context), FileError);
+}
+
+// A device that takes nothing: /dev/full answers every write with "no space left".
+TEST(SaveSettings, AFailingDeviceIsReportedWithItsName)
+{
+    ConfigFixture f;
+    f.context.settings = unusualSettings();
+    QFile full(QStringLiteral("/dev/full"));
+    ASSERT_TRUE(full.open(QIODevice::WriteOnly));
+    try {
+        writeSettings(full, f.context);
+        ADD_FAILURE() << "the failed write was not reported";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.code(), ENOSPC);
+        EXPECT_TRUE(error.description().startsWith(QStringLiteral("Die Konfigurationsdatei /dev/full kann nicht "
+                                                                  "geschrieben werden: ")))
+            << error.description().toStdString();
+    }
+}
+
+// The disk fills up while the file is saved: the old file stays as it was and no half-written file is left.
+TEST(SaveSettings, AFullDiskKeepsTheOldFile)
+{
+    ConfigFixture f;
+    ConfigFixture::write(f.programConfig(), "alt");
+    f.context.settings = unusualSettings();
+    {
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const auto restore = qScopeGuard([&saved, oldHandler] {
+            setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, oldHandler);
+        });
+        rlimit limited = saved;
+        limited.rlim_cur = 100; // less than the file needs
+        setrlimit(RLIMIT_FSIZE, &limited);
+        EXPECT_THROW(saveSettings(f.context), FileError);
+    }
+    EXPECT_EQ(ConfigFixture::read(f.programConfig()), "alt");
+    EXPECT_EQ(QDir(f.programDir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ZEKKarde.CFG")});
 }
 
 TEST(SaveSettings, SaveThenLoadGivesTheSameSettings)

@@ -1,5 +1,6 @@
 // The sender, general and special settings windows: where typed values go, the buttons, and what reaches the
 // configuration file on accept and cancel.
+#include "../ModalWindows.h"
 #include "platform/RecordingHelpViewer.h"
 #include "platform/ScriptedAlerts.h"
 #include "settings/ConfigFile.h"
@@ -393,19 +394,11 @@ protected:
         application();
         SettingsWindows::SetUp();
     }
-    // Runs the window of the kind; act gets it once its loop runs.
+    // Runs the window of the kind; act gets it once its loop runs (the test fails when it does not open).
     void runWindow(SettingsWindowKind kind, std::function<void(SettingsWindow&)> act)
     {
-        bool acted = false;
-        QTimer::singleShot(0, [&] {
-            auto* window = qobject_cast<SettingsWindow*>(QApplication::activeModalWidget());
-            if (!window)
-                return;
-            acted = true;
-            act(*window);
-        });
+        test::whenModal<SettingsWindow>([act](SettingsWindow* window) { act(*window); });
         runSettingsWindow(kind, context, nullptr);
-        EXPECT_TRUE(acted);
     }
 };
 
@@ -419,13 +412,13 @@ TEST_F(SettingsWindowUi, WindowsShowTheirTitlesButtonsAndFields)
         runWindow(kind, [&](SettingsWindow& window) {
             EXPECT_EQ(window.windowTitle(), QString::fromUtf8(title));
             EXPECT_EQ(window.form()->registry().size(), fields);
-            EXPECT_EQ(window.button(0x6d)->text(), QStringLiteral(" &Säubern "));
-            EXPECT_EQ(window.button(0x68)->text(), QStringLiteral(" Ü&bernehmen "));
-            EXPECT_EQ(window.button(0x69)->text(), QStringLiteral(" &Abbruch "));
-            EXPECT_EQ(window.button(0x65)->text(), QStringLiteral("?"));
-            EXPECT_EQ(window.button(0x65)->toolTip(), QStringLiteral("Hilfe"));
-            EXPECT_EQ(window.button(0x96) != nullptr, kind == SettingsWindowKind::Special);
-            EXPECT_EQ(window.button(0x98) != nullptr, kind == SettingsWindowKind::General);
+            EXPECT_EQ(window.button(SettingsControl::Clean)->text(), QStringLiteral(" &Säubern "));
+            EXPECT_EQ(window.button(SettingsControl::Accept)->text(), QStringLiteral(" Ü&bernehmen "));
+            EXPECT_EQ(window.button(SettingsControl::Cancel)->text(), QStringLiteral(" &Abbruch "));
+            EXPECT_EQ(window.button(SettingsControl::Help)->text(), QStringLiteral("?"));
+            EXPECT_EQ(window.button(SettingsControl::Help)->toolTip(), QStringLiteral("Hilfe"));
+            EXPECT_EQ(window.button(SettingsControl::SerialPort) != nullptr, kind == SettingsWindowKind::Special);
+            EXPECT_EQ(window.button(SettingsControl::AddressCheck) != nullptr, kind == SettingsWindowKind::General);
             QTest::keyClick(window.form(), Qt::Key_Escape);
         });
     }
@@ -436,8 +429,8 @@ TEST_F(SettingsWindowUi, TypingSevenIntoTheTopMarginAndAcceptingWritesTheFile)
     runWindow(SettingsWindowKind::General, [](SettingsWindow& window) {
         QTest::keyClick(window.form(), Qt::Key_Backspace);
         QTest::keyClicks(window.form(), QStringLiteral("7"));
-        QTest::mouseClick(window.button(0x98), Qt::LeftButton); // "Adressenvergleich"
-        QTest::mouseClick(window.button(0x68), Qt::LeftButton);
+        QTest::mouseClick(window.button(SettingsControl::AddressCheck), Qt::LeftButton); // "Adressenvergleich"
+        QTest::mouseClick(window.button(SettingsControl::Accept), Qt::LeftButton);
     });
     EXPECT_EQ(context.settings.settingFlags[5], 7);
     const AppSettings onDisk = settingsOnDisk();
@@ -465,7 +458,7 @@ TEST_F(SettingsWindowUi, SenderCleanAnsweredYesLeavesEveryTextBlankAndSaves)
     context.settings.sender.setField(SenderRecord::Name1, "Alte Firma");
     alerts.pushAnswer(AnswerYes);
     runWindow(SettingsWindowKind::Sender, [](SettingsWindow& window) {
-        QTest::mouseClick(window.button(0x6d), Qt::LeftButton);
+        QTest::mouseClick(window.button(SettingsControl::Clean), Qt::LeftButton);
         QTest::keyClick(window.form(), Qt::Key_B, Qt::AltModifier);
     });
     EXPECT_EQ(settingsOnDisk().sender.bytes, QByteArray(SenderRecord::Size, ' '));
@@ -473,7 +466,7 @@ TEST_F(SettingsWindowUi, SenderCleanAnsweredYesLeavesEveryTextBlankAndSaves)
     // Typed after cleaning: that field takes its text with its end mark, the others stay blank.
     alerts.pushAnswer(AnswerYes);
     runWindow(SettingsWindowKind::Sender, [](SettingsWindow& window) {
-        QTest::mouseClick(window.button(0x6d), Qt::LeftButton);
+        QTest::mouseClick(window.button(SettingsControl::Clean), Qt::LeftButton);
         QTest::keyClicks(window.form(), QStringLiteral("Neu"));
         QTest::keyClick(window.form(), Qt::Key_B, Qt::AltModifier);
     });
@@ -494,9 +487,9 @@ TEST_F(SettingsWindowUi, TheSpecialWindowsButtonsReachTheInstalledModemDialogs)
                                  return true;
                              }});
     runWindow(SettingsWindowKind::Special, [](SettingsWindow& window) {
-        QTest::mouseClick(window.button(0x96), Qt::LeftButton);
-        QTest::mouseClick(window.button(0x97), Qt::LeftButton);
-        QTest::mouseClick(window.button(0x68), Qt::LeftButton);
+        QTest::mouseClick(window.button(SettingsControl::SerialPort), Qt::LeftButton);
+        QTest::mouseClick(window.button(SettingsControl::HandOver), Qt::LeftButton);
+        QTest::mouseClick(window.button(SettingsControl::Accept), Qt::LeftButton);
     });
     setModemSettingsActions({});
     EXPECT_EQ(serialPortRuns, 1);
@@ -508,9 +501,8 @@ TEST_F(SettingsWindowUi, AFailedSaveClosesTheWindowAndIsHandedOn)
 {
     QDir(context.state.programDir).mkdir(configFileName()); // a directory where the file should be
     bool thrown = false;
-    QTimer::singleShot(0, [] {
-        if (auto* window = qobject_cast<SettingsWindow*>(QApplication::activeModalWidget()))
-            QTest::mouseClick(window->button(0x68), Qt::LeftButton);
+    test::whenModal<SettingsWindow>([](SettingsWindow* window) {
+        QTest::mouseClick(window->button(SettingsControl::Accept), Qt::LeftButton);
     });
     try {
         runSettingsWindow(SettingsWindowKind::Sender, context, nullptr);

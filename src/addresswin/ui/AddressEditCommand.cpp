@@ -6,11 +6,17 @@
 
 namespace kardeno {
 
+std::int32_t openDesktopAddressWindow(AddressDatabase& db, const AddressWindowController::Options& options,
+                                      QWidget* parent)
+{
+    DesktopAddressServices services(parent);
+    return AddressWindow::run(db, services, options, parent);
+}
+
 std::int32_t runAddressWindow(AppContext& context, const AddressWindowController::Options& options, QWidget* parent)
 {
     AddressDatabase db(context);
-    DesktopAddressServices services(parent);
-    return AddressWindow::run(db, services, options, parent);
+    return openDesktopAddressWindow(db, options, parent);
 }
 
 void runAddressEditCommand(AppContext& context, QWidget* parent)

@@ -65,7 +65,7 @@ AddressListWindow::AddressListWindow(AddressDatabase& db, std::vector<std::int32
         if (action == QAbstractSlider::SliderNoAction)
             return;
         const int position = m_vertical->sliderPosition();
-        guarded([&] { m_controller.verticalScroll(scrollOf(action), position); });
+        m_guard.run([&] { m_controller.verticalScroll(scrollOf(action), position); });
         if (action != QAbstractSlider::SliderMove)
             showScrollPositions();
         m_view->update();
@@ -75,7 +75,7 @@ AddressListWindow::AddressListWindow(AddressDatabase& db, std::vector<std::int32
         if (action == QAbstractSlider::SliderNoAction)
             return;
         const int position = m_horizontal->sliderPosition();
-        guarded([&] { m_controller.horizontalScroll(scrollOf(action), position); });
+        m_guard.run([&] { m_controller.horizontalScroll(scrollOf(action), position); });
         if (action != QAbstractSlider::SliderMove)
             showScrollPositions();
         m_view->update();
@@ -133,27 +133,6 @@ QAction* AddressListWindow::modeAction(AddressListMode mode) const
     return m_modeActions[int(mode)];
 }
 
-template <typename Act>
-void AddressListWindow::guarded(Act act)
-{
-    if (m_failure)
-        return;
-    try {
-        act();
-    } catch (...) {
-        m_failure = std::current_exception();
-        done(QDialog::Rejected);
-    }
-}
-
-void AddressListWindow::failLater(std::exception_ptr failure)
-{
-    if (m_failure)
-        return;
-    m_failure = failure;
-    QMetaObject::invokeMethod(this, [this] { done(QDialog::Rejected); }, Qt::QueuedConnection);
-}
-
 void AddressListWindow::refresh()
 {
     setWindowTitle(m_controller.caption());
@@ -183,17 +162,17 @@ void AddressListWindow::applyOutcome(AddressListController::Outcome outcome)
 
 void AddressListWindow::handleKey(AddressListController::Key key)
 {
-    guarded([&] { applyOutcome(m_controller.key(key)); });
+    m_guard.run([&] { applyOutcome(m_controller.key(key)); });
 }
 
 void AddressListWindow::handleLeftClick(int y)
 {
-    guarded([&] { applyOutcome(m_controller.leftClick(y)); });
+    m_guard.run([&] { applyOutcome(m_controller.leftClick(y)); });
 }
 
 void AddressListWindow::handleRightClick()
 {
-    guarded([&] { applyOutcome(m_controller.rightClick()); });
+    m_guard.run([&] { applyOutcome(m_controller.rightClick()); });
 }
 
 void AddressListWindow::resizeEvent(QResizeEvent* event)
@@ -220,7 +199,7 @@ void AddressListWindow::printList()
     AddressListPrinter* printer = addressListPrinter();
     if (!printer)
         return;
-    guarded([&] {
+    m_guard.run([&] {
         const QString path = printListPath(m_db.context().state);
         m_controller.writePrintList(path);
         // The printout opens the database files itself; the list reads on afterwards.
@@ -239,8 +218,7 @@ void AddressListWindow::showHelp()
 bool AddressListWindow::runModal()
 {
     exec();
-    if (m_failure)
-        std::rethrow_exception(m_failure);
+    m_guard.rethrow();
     return m_controller.picked();
 }
 

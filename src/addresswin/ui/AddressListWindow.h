@@ -1,6 +1,7 @@
 #pragma once
 
 #include "addresswin/AddressListController.h"
+#include "platform/ui/ModalGuard.h"
 
 #include <QDialog>
 
@@ -40,15 +41,13 @@ public:
     void handleRightClick();
     void refresh();
     // A failure while drawing: the window closes once the paint event is over.
-    void failLater(std::exception_ptr failure);
+    void failLater(std::exception_ptr failure) { m_guard.failLater(failure); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void reject() override;
 
 private:
-    template <typename Act>
-    void guarded(Act act);
     void buildMenu();
     void chooseMode(AddressListMode mode);
     void printList();
@@ -63,7 +62,7 @@ private:
     QScrollBar* m_horizontal = nullptr;
     QAction* m_modeActions[3] = {};
     QAction* m_printAction = nullptr;
-    std::exception_ptr m_failure;
+    ModalGuard m_guard{*this};
 };
 
 // Shows the addresses of the list file (every record when the file is empty or missing). Returns true and

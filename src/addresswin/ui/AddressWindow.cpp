@@ -207,12 +207,8 @@ void AddressWindow::act(const std::function<void()>& action)
 {
     if (m_ending)
         return;
-    try {
-        action();
-    } catch (...) {
-        m_failure = std::current_exception();
+    if (!m_guard.run(action)) {
         m_ending = true;
-        done(QDialog::Rejected);
         return;
     }
     sync();
@@ -259,7 +255,7 @@ std::int32_t AddressWindow::run(AddressDatabase& db, AddressWindowServices& serv
     {
         AddressWindow window(controller, parent);
         window.exec();
-        failure = window.failure();
+        failure = window.m_guard.failure();
     }
     // Keys and clicks typed while the window closed go nowhere: the window is gone and modality ends here.
     controller.finish();

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "addresswin/AddressWindowController.h"
+#include "platform/ui/ModalGuard.h"
 
 #include <QDialog>
 #include <QHash>
 
-#include <exception>
 #include <functional>
 
 class QMenuBar;
@@ -34,7 +34,6 @@ public:
     QPushButton* button(int controlId) const { return m_buttons.value(controlId); }
     QScrollBar* scrollBar() const { return m_scrollBar; }
     QMenuBar* menu() const { return m_menuBar; }
-    std::exception_ptr failure() const { return m_failure; }
 
     void reject() override; // the close box and Esc of the dialog itself
 
@@ -54,7 +53,7 @@ private:
     QMenuBar* m_menuBar = nullptr;
     QScrollBar* m_scrollBar = nullptr;
     QHash<int, QPushButton*> m_buttons;
-    std::exception_ptr m_failure;
+    ModalGuard m_guard{*this};
     bool m_ending = false;
 };
 

@@ -57,12 +57,8 @@ void SubWindow::act(const std::function<void()>& action)
 {
     if (m_ending)
         return;
-    try {
-        action();
-    } catch (...) {
-        m_failure = std::current_exception();
+    if (!m_guard.run(action)) {
         m_ending = true;
-        done(QDialog::Rejected);
         return;
     }
     sync();
@@ -91,12 +87,6 @@ void SubWindow::closeEvent(QCloseEvent* event)
     }
     event->ignore();
     act([&] { m_controller.closeBoxPressed(); });
-}
-
-void SubWindow::rethrowFailure()
-{
-    if (m_failure)
-        std::rethrow_exception(std::exchange(m_failure, nullptr));
 }
 
 } // namespace kardeno

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "addresswin/SubWindowController.h"
+#include "platform/ui/ModalGuard.h"
 
 #include <QDialog>
 #include <QHash>
 
-#include <exception>
 #include <functional>
 
 class QPushButton;
@@ -28,7 +28,7 @@ public:
     SubWindowView* form() const { return m_form; }
     const GridMetrics& grid() const;
     QPushButton* button(int id) const { return m_buttons.value(id); }
-    void rethrowFailure();
+    void rethrowFailure() { m_guard.rethrow(); }
 
     void reject() override; // Esc of the dialog itself and the close box
 
@@ -42,7 +42,7 @@ private:
     SubWindowController& m_controller;
     SubWindowView* m_form = nullptr;
     QHash<int, QPushButton*> m_buttons;
-    std::exception_ptr m_failure;
+    ModalGuard m_guard{*this};
     bool m_ending = false;
 };
 

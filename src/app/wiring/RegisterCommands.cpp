@@ -9,9 +9,15 @@
 //
 // Nothing else: this library links every subsystem's ui library that exists (see CMakeLists.txt beside it), and
 // the command wrapper runs your handler with the menu greyed and reports what it throws with message 0.
+//
+// A window library uses only the windows of a lower level. Where a window opens one of a subsystem beside it (the
+// appointment dialog and the export open the address window), it goes through an interface of that subsystem's
+// core library, and the real window is installed here.
 
 #include "app/wiring/RegisterCommands.h"
 
+#include "addresswin/AddressWindowOpener.h"
+#include "addresswin/ui/AddressEditCommand.h"
 #include "app/ui/ShellCommands.h"
 
 // Declares the subsystem's registration function in namespace kardeno and calls it.
@@ -37,6 +43,8 @@ void registerAllCommands(CommandTable& table)
     KARDENO_REGISTER_COMMANDS(registerExchangeCommands);
     KARDENO_REGISTER_COMMANDS(registerEditorCommands);
     KARDENO_REGISTER_COMMANDS(registerCommCommands);
+
+    setAddressWindowOpener(openDesktopAddressWindow);
 }
 
 } // namespace kardeno

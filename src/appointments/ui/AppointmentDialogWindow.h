@@ -2,6 +2,7 @@
 
 #include "appointments/AppointmentDialogController.h"
 #include "appointments/ui/AppointmentWindowStyle.h"
+#include "platform/ui/ModalGuard.h"
 
 #include <QDialog>
 #include <QHash>
@@ -40,7 +41,7 @@ public:
     QLineEdit* lineEdit(int id) const;
     QPlainTextEdit* infoEdit() const { return m_info; }
     QPushButton* button(int id) const { return m_buttons.value(id); }
-    void rethrowFailure() const { m_guard.rethrow(); }
+    void rethrowFailure() { m_guard.rethrow(); }
 
     void reject() override {} // Esc does nothing
 
@@ -58,7 +59,7 @@ private:
     QHash<int, QLineEdit*> m_lines;
     QPlainTextEdit* m_info = nullptr;
     QHash<int, QPushButton*> m_buttons;
-    WindowActGuard m_guard{*this};
+    ModalGuard m_guard{*this};
 };
 
 } // namespace kardeno

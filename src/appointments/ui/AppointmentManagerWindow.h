@@ -2,6 +2,7 @@
 
 #include "appointments/AppointmentManagerController.h"
 #include "appointments/ui/AppointmentWindowStyle.h"
+#include "platform/ui/ModalGuard.h"
 
 #include <QDialog>
 #include <QHash>
@@ -49,7 +50,7 @@ private:
     QListWidget* m_list = nullptr;
     QCheckBox* m_alarmBox = nullptr;
     QHash<int, QPushButton*> m_buttons;
-    WindowActGuard m_guard{*this};
+    ModalGuard m_guard{*this};
 };
 
 } // namespace kardeno

@@ -20,24 +20,4 @@ void styleAppointmentWindow(QDialog& window, const QString& caption, int width, 
     window.move(70, 5);
 }
 
-bool WindowActGuard::run(const std::function<void()>& act)
-{
-    if (m_failure)
-        return false;
-    try {
-        act();
-        return true;
-    } catch (...) {
-        m_failure = std::current_exception();
-        m_window.done(QDialog::Rejected);
-        return false;
-    }
-}
-
-void WindowActGuard::rethrow() const
-{
-    if (m_failure)
-        std::rethrow_exception(m_failure);
-}
-
 } // namespace kardeno

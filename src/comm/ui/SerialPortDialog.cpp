@@ -50,7 +50,7 @@ SerialPortDialog::SerialPortDialog(AppContext& context, SerialDevice& device, QW
         widget->setObjectName(QStringLiteral("control%1").arg(c.id));
         widget->setGeometry(c.x, c.y, c.width, c.height);
     }
-    connect(control(SerialDialogId::Ok), &QAbstractButton::clicked, this, [this] { guarded([this] { accepted(); }); });
+    connect(control(SerialDialogId::Ok), &QAbstractButton::clicked, this, [this] { m_guard.run([this] { accepted(); }); });
     connect(control(SerialDialogId::Help), &QAbstractButton::clicked, this,
             [] { showHelpTopic(QStringLiteral("Schnittstellendialog")); });
     connect(control(SerialDialogId::Cancel), &QAbstractButton::clicked, this, &SerialPortDialog::reject);
@@ -88,25 +88,8 @@ void SerialPortDialog::accepted()
 
 void SerialPortDialog::reject()
 {
-    guarded([this] { cancelSerialSetup(m_context); });
-    if (!m_failure)
+    if (m_guard.run([this] { cancelSerialSetup(m_context); }))
         QDialog::reject();
-}
-
-void SerialPortDialog::guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (...) {
-        m_failure = std::current_exception();
-        QDialog::reject();
-    }
-}
-
-void SerialPortDialog::rethrowFailure()
-{
-    if (m_failure)
-        std::rethrow_exception(std::exchange(m_failure, nullptr));
 }
 
 void runSerialPortDialog(AppContext& context, QWidget* parent)

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "comm/SerialPortSetup.h"
+#include "platform/ui/ModalGuard.h"
 
 #include <QDialog>
 #include <QHash>
-
-#include <exception>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -23,12 +22,11 @@ public:
     QAbstractButton* control(int id) const { return m_controls.value(id); }
     SerialSelection selection() const;
     // A failure of the configuration file ends the dialog and is thrown again here.
-    void rethrowFailure();
+    void rethrowFailure() { m_guard.rethrow(); }
 
     void reject() override;
 
 private:
-    void guarded(const std::function<void()>& action);
     void select(const SerialSelection& selection);
     void accepted();
 
@@ -36,7 +34,7 @@ private:
     SerialDevice& m_device;
     QHash<int, QAbstractButton*> m_controls;
     std::array<QButtonGroup*, SerialGroupCount> m_groups{};
-    std::exception_ptr m_failure;
+    ModalGuard m_guard{*this};
 };
 
 // Runs the dialog with the real serial port until it is closed (for the special settings window).

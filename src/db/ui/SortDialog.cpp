@@ -125,7 +125,7 @@ void SortDialog::keepExclusive(QCheckBox* clicked, QCheckBox* other)
 
 void SortDialog::startSort()
 {
-    try {
+    const bool ran = m_guard.run([this] {
         DatabaseSorter sorter(m_mainPath, m_progress, m_alerts);
         sorter.freeBytes = freeBytes;
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -133,11 +133,9 @@ void SortDialog::startSort()
             ~CursorRestore() { QApplication::restoreOverrideCursor(); }
         } restore;
         m_lastResult = sorter.sort(options());
-    } catch (...) {
-        m_failure = std::current_exception();
-        reject();
+    });
+    if (!ran)
         return;
-    }
     switch (m_lastResult) {
     case SortResult::Sorted:
     case SortResult::EmptyDatabase:
@@ -156,10 +154,5 @@ void SortDialog::done(int result)
     QDialog::done(result);
 }
 
-void SortDialog::rethrowFailure()
-{
-    if (m_failure)
-        std::rethrow_exception(std::exchange(m_failure, nullptr));
-}
 
 } // namespace kardeno

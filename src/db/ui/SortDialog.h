@@ -1,11 +1,11 @@
 #pragma once
 
 #include "db/SortDatabase.h"
+#include "platform/ui/ModalGuard.h"
 
 #include <QDialog>
 
 #include <array>
-#include <exception>
 #include <functional>
 
 class QCheckBox;
@@ -32,7 +32,7 @@ public:
     std::function<qint64(const QString& directory)> freeBytes;
 
     // A failure inside the sort closes the dialog; the caller rethrows it after exec() has returned.
-    void rethrowFailure();
+    void rethrowFailure() { m_guard.rethrow(); }
     SortResult lastResult() const { return m_lastResult; }
 
 protected:
@@ -51,7 +51,7 @@ private:
     QCheckBox* m_asText = nullptr;
     QCheckBox* m_asNumbers = nullptr;
     QPushButton* m_sort = nullptr;
-    std::exception_ptr m_failure;
+    ModalGuard m_guard{*this};
     SortResult m_lastResult = SortResult::Cancelled;
 };
 

@@ -111,35 +111,22 @@ QAction* EditorWindow::menuAction(int index) const
     return it == m_actions.end() ? nullptr : it->second;
 }
 
-template <typename Act> void EditorWindow::guarded(Act act)
-{
-    if (m_failure)
-        return;
-    try {
-        act();
-    } catch (...) {
-        m_failure = std::current_exception();
-        done(QDialog::Rejected);
-    }
-}
-
 void EditorWindow::run()
 {
     setWindowState(windowState() | Qt::WindowMaximized);
-    guarded([this] { m_controller.open(); });
+    const bool opened = m_guard.run([this] { m_controller.open(); });
     setWindowTitle(m_controller.windowTitle());
     updateEditEntries();
     m_text->setFocus();
-    if (!m_failure)
+    if (opened)
         exec();
     m_controller.leave();
-    if (m_failure)
-        std::rethrow_exception(m_failure);
+    m_guard.rethrow();
 }
 
 void EditorWindow::menuChosen(int index)
 {
-    guarded([&] {
+    m_guard.run([&] {
         m_controller.menuCommand(index);
         setWindowTitle(m_controller.windowTitle());
         updateEditEntries();
@@ -152,7 +139,7 @@ void EditorWindow::menuChosen(int index)
 
 void EditorWindow::closeRequested()
 {
-    guarded([this] {
+    m_guard.run([this] {
         m_controller.closeRequest();
         finishIfDone();
     });

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "editor/EditorController.h"
+#include "platform/ui/ModalGuard.h"
 
 #include <QDialog>
 
-#include <exception>
 #include <functional>
 #include <map>
 
@@ -58,7 +58,6 @@ private:
     void closeRequested();
     void finishIfDone();
     void updateEditEntries();
-    template <typename Act> void guarded(Act act);
 
     AppContext& m_context;
     EditorMemory& m_memory;
@@ -68,7 +67,7 @@ private:
     std::map<int, QAction*> m_actions;
     QMenu* m_systemMenu = nullptr;
     QAction* m_closeEntry = nullptr;
-    std::exception_ptr m_failure;
+    ModalGuard m_guard{*this};
 };
 
 } // namespace kardeno

@@ -1,6 +1,6 @@
 #include "exchange/ui/ExchangeCommands.h"
 
-#include "addresswin/ui/AddressEditCommand.h"
+#include "addresswin/AddressWindowOpener.h"
 #include "app/CommandTable.h"
 #include "app/MenuTables.h"
 #include "db/AddressDatabase.h"
@@ -92,7 +92,8 @@ void DesktopExportDialogs::chooseAddresses(const QString& listPath)
     options.mode = AddressWindowMode::Export;
     options.title = QStringLiteral("Kundenexport");
     options.callerArg = -1;
-    runAddressWindow(m_context, options, m_parent);
+    AddressDatabase db(m_context);
+    openAddressWindow(db, options, m_parent);
 }
 
 QString DesktopExportDialogs::chooseExportFile(const ExportFormatInfo& format)

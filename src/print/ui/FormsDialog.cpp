@@ -27,7 +27,7 @@ FormsDialog::FormsDialog(FormsController& controller, QWidget* parent) : QDialog
         m_buttons.insert(id, push);
         const FormSetting setting = button.setting;
         connect(push, &QPushButton::clicked, this, [this, setting] {
-            guarded([this, setting] {
+            m_guard.run([this, setting] {
                 m_controller.chooseForm(setting);
                 showForms();
             });
@@ -52,8 +52,7 @@ FormsDialog::FormsDialog(FormsController& controller, QWidget* parent) : QDialog
     showForms();
 
     connect(ok, &QPushButton::clicked, this, [this] {
-        guarded([this] { m_controller.accept(); });
-        if (!m_failure)
+        if (m_guard.run([this] { m_controller.accept(); }))
             accept();
     });
     connect(help, &QPushButton::clicked, this, [] { showHelpTopic(QStringLiteral("Formulare")); });
@@ -69,26 +68,14 @@ void FormsDialog::showForms()
 
 void FormsDialog::reject()
 {
-    if (!m_failure)
-        guarded([this] { m_controller.cancel(); });
+    m_guard.run([this] { m_controller.cancel(); }); // not after a failure: the dialog is closing already
     QDialog::reject();
-}
-
-void FormsDialog::guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (...) {
-        m_failure = std::current_exception();
-        QDialog::reject();
-    }
 }
 
 void FormsDialog::run()
 {
     exec();
-    if (m_failure)
-        std::rethrow_exception(m_failure);
+    m_guard.rethrow();
 }
 
 } // namespace kardeno

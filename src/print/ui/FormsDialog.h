@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/ui/ModalGuard.h"
 #include "print/FormsSettings.h"
 
 #include <QDialog>
 #include <QHash>
-
-#include <exception>
-#include <functional>
 
 class QPushButton;
 
@@ -27,12 +25,11 @@ public:
     void reject() override;
 
 private:
-    void guarded(const std::function<void()>& action);
     void showForms();
 
     FormsController& m_controller;
     QHash<int, QPushButton*> m_buttons;
-    std::exception_ptr m_failure;
+    ModalGuard m_guard{*this};
 };
 
 } // namespace kardeno

@@ -57,9 +57,9 @@ PrintRangeDialog::PrintRangeDialog(PrintRangeController& controller, int copies,
     layout->addLayout(buttons);
     print->setFocus();
 
-    connect(setup, &QPushButton::clicked, this, [this] { guarded([this] { m_controller.setUpPrinter(); }); });
+    connect(setup, &QPushButton::clicked, this, [this] { m_guard.run([this] { m_controller.setUpPrinter(); }); });
     connect(print, &QPushButton::clicked, this, [this] {
-        guarded([this] {
+        const bool printed = m_guard.run([this] {
             int checked = -1;
             for (int i = 0; i < 5; ++i) {
                 if (m_ranges[i]->isChecked())
@@ -67,27 +67,17 @@ PrintRangeDialog::PrintRangeDialog(PrintRangeController& controller, int copies,
             }
             m_result = m_controller.print(checked, m_copies->text());
         });
-        accept();
+        if (printed)
+            accept();
     });
     connect(help, &QPushButton::clicked, this, [] { showHelpTopic(QStringLiteral("Druckerdialog")); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void PrintRangeDialog::guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (...) {
-        m_failure = std::current_exception();
-        reject();
-    }
-}
-
 std::optional<PrintRangeResult> PrintRangeDialog::run()
 {
     exec();
-    if (m_failure)
-        std::rethrow_exception(m_failure);
+    m_guard.rethrow();
     return m_result;
 }
 

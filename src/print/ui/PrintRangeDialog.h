@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/ui/ModalGuard.h"
 #include "print/PrintDialogsLogic.h"
 
 #include <QDialog>
 
 #include <array>
-#include <exception>
 #include <optional>
 
 class QLineEdit;
@@ -26,13 +26,12 @@ public:
     QLineEdit* copiesField() const { return m_copies; }
 
 private:
-    void guarded(const std::function<void()>& action);
 
     PrintRangeController& m_controller;
     std::array<QRadioButton*, 5> m_ranges{};
     QLineEdit* m_copies;
     std::optional<PrintRangeResult> m_result;
-    std::exception_ptr m_failure;
+    ModalGuard m_guard{*this};
 };
 
 } // namespace kardeno

@@ -50,15 +50,17 @@ PrinterSetupDialog::PrinterSetupDialog(PrinterSetupController& controller, QWidg
     QPushButton* cancel = addButton(QStringLiteral("&Abbruch"), "cancelButton");
     layout->addLayout(buttons);
 
-    connect(setup, &QPushButton::clicked, this, [this] { guarded([this] { m_controller.setUpPrinter(checkedSlot()); }); });
+    connect(setup, &QPushButton::clicked, this,
+            [this] { m_guard.run([this] { m_controller.setUpPrinter(checkedSlot()); }); });
     connect(accept, &QPushButton::clicked, this, [this] {
-        guarded([this] {
+        const bool accepted = m_guard.run([this] {
             std::array<QString, PrinterSlotCount> texts;
             for (int i = 0; i < PrinterSlotCount; ++i)
                 texts[i] = m_copies[i]->text();
             m_controller.accept(texts);
         });
-        QDialog::accept();
+        if (accepted)
+            QDialog::accept();
     });
     connect(help, &QPushButton::clicked, this, [] { showHelpTopic(QStringLiteral("Drucker einrichten")); });
     connect(cancel, &QPushButton::clicked, this, &PrinterSetupDialog::reject);
@@ -73,20 +75,9 @@ int PrinterSetupDialog::checkedSlot() const
     return 1;
 }
 
-void PrinterSetupDialog::guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (...) {
-        m_failure = std::current_exception();
-        QDialog::reject();
-    }
-}
-
 void PrinterSetupDialog::reject()
 {
-    if (!m_failure)
-        guarded([this] { m_controller.cancel(); });
+    m_guard.run([this] { m_controller.cancel(); }); // not after a failure: the dialog is closing already
     QDialog::reject();
 }
 
@@ -100,8 +91,7 @@ void PrinterSetupDialog::done(int result)
 void PrinterSetupDialog::run()
 {
     exec();
-    if (m_failure)
-        std::rethrow_exception(m_failure);
+    m_guard.rethrow();
 }
 
 } // namespace kardeno

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/ui/ModalGuard.h"
 #include "print/PrintDialogsLogic.h"
 
 #include <QDialog>
 
 #include <array>
-#include <exception>
 
 class QLineEdit;
 class QRadioButton;
@@ -30,12 +30,11 @@ protected:
 
 private:
     int checkedSlot() const;
-    void guarded(const std::function<void()>& action);
 
     PrinterSetupController& m_controller;
     std::array<QRadioButton*, PrinterSlotCount> m_slots{};
     std::array<QLineEdit*, PrinterSlotCount> m_copies{};
-    std::exception_ptr m_failure;
+    ModalGuard m_guard{*this};
 };
 
 } // namespace kardeno

@@ -120,12 +120,8 @@ void SettingsWindow::act(const std::function<void()>& action)
 {
     if (m_ending)
         return;
-    try {
-        action();
-    } catch (...) {
-        m_failure = std::current_exception();
+    if (!m_guard.run(action)) {
         m_ending = true;
-        done(QDialog::Rejected);
         return;
     }
     sync();
@@ -138,12 +134,6 @@ void SettingsWindow::sync()
         m_ending = true;
         done(QDialog::Accepted);
     }
-}
-
-void SettingsWindow::rethrowFailure()
-{
-    if (m_failure)
-        std::rethrow_exception(std::exchange(m_failure, nullptr));
 }
 
 void SettingsWindow::reject()

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "settings/ui/SettingsFormController.h"
+#include "platform/ui/ModalGuard.h"
 
 #include <QDialog>
 #include <QHash>
 
-#include <exception>
 #include <functional>
 
 class QAbstractButton;
@@ -24,7 +24,7 @@ public:
 
     SettingsFormView* form() const { return m_form; }
     QAbstractButton* button(int id) const { return m_buttons.value(id); }
-    void rethrowFailure();
+    void rethrowFailure() { m_guard.rethrow(); }
 
     void reject() override; // Esc of the dialog itself
 
@@ -38,7 +38,7 @@ private:
     SettingsFormController& m_controller;
     SettingsFormView* m_form = nullptr;
     QHash<int, QAbstractButton*> m_buttons;
-    std::exception_ptr m_failure;
+    ModalGuard m_guard{*this};
     bool m_ending = false;
 };
 
