@@ -362,7 +362,9 @@ void saveSettings(const AppContext& context)
 {
     const QString path = QDir(context.state.programDir).filePath(configFileName());
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that a write the disk takes only in part is seen: through Qt's buffer a short write (a full
+    // disk or a size limit) went unnoticed, and commit() put the cut-off file in place of the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         throw FileError(
             file,
             QStringLiteral("Die Konfigurationsdatei %1 kann nicht angelegt werden: %2").arg(path, file.errorString()));
