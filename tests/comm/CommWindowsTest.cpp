@@ -212,13 +212,13 @@ TEST_F(CommWindows, TheSpecialSettingsWindowReachesTheSerialPortDialogAndTheProg
     registerCommCommands(table);
 
     QString serialTitle;
-    whenShown<SettingsWindow>([&](SettingsWindow* settings) {
-        whenShown<SerialPortDialog>([&](SerialPortDialog* serial) {
+    whenModal<SettingsWindow>([&](SettingsWindow* settings) {
+        whenModal<SerialPortDialog>([&](SerialPortDialog* serial) {
             serialTitle = serial->windowTitle();
             QTest::mouseClick(serial->control(SerialDialogId::Cancel), Qt::LeftButton);
         });
         QTest::mouseClick(settings->button(SettingsControl::SerialPort), Qt::LeftButton);
-        whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        whenModal<QFileDialog>([&](QFileDialog* dialog) {
             dialog->selectFile(program);
             static_cast<QDialog*>(dialog)->accept();
         });
