@@ -513,11 +513,9 @@ TEST_F(MainWindowTest, SettingsEntriesOpenTheirWindows)
     context.state.windowsDir = dir.path();
     for (const auto& [index, title] : entries) {
         QString shown;
-        QTimer::singleShot(0, [&shown] {
-            if (auto* settings = qobject_cast<SettingsWindow*>(QApplication::activeModalWidget())) {
-                shown = settings->windowTitle();
-                QTest::keyClick(settings->form(), Qt::Key_Escape);
-            }
+        test::whenModal<SettingsWindow>([&shown](SettingsWindow* settings) {
+            shown = settings->windowTitle();
+            QTest::keyClick(settings->form(), Qt::Key_Escape);
         });
         window->runMenuCommand(index);
         EXPECT_EQ(shown, QString::fromUtf8(title));

@@ -488,9 +488,7 @@ TEST(EditorCommand, FormEditorEntryOpensTheEditorAndKeepsTheFile)
     writeBytes(memory.editorFile, "Brief");
     f.alerts.pushAnswer(AnswerYes);
     QString title;
-    QTimer::singleShot(0, [&] {
-        auto* window = qobject_cast<EditorWindow*>(QApplication::activeModalWidget());
-        ASSERT_NE(window, nullptr);
+    test::whenModal<EditorWindow>([&](EditorWindow* window) {
         title = window->windowTitle();
         window->menuAction(EditorMenuIndex::End)->trigger();
     });
