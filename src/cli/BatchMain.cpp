@@ -48,6 +48,9 @@
       "kardeno print [--db DATEI] --form FORMULAR (--record N | --all | --list DATEI | --search FELD=BEGRIFF ... "    \
       "| --range nur|suche|von|ab|alle [--at N] [--search FELD=BEGRIFF ...]) [--copies N] "                           \
       "(--pdf AUSGABE.pdf | --printer NAME)")                                                                          \
+    X("labels", runLabelsCommand, Paints, Shared,                                                                    \
+      "kardeno labels [--db DATEI] [--form FORMULAR] [--layout DATEI.AUF] (--all | --search FELD=BEGRIFF ... "       \
+      "| --record N | --range nur|suche|von|ab|alle --at N) [--copies N] (--pdf AUSGABE.pdf | --printer NAME)")      \
     X("sort", runSortCommand, DrawsNothing, Exclusive,                                                               \
       "kardeno sort [--db DATEI] --field FELD [--descending] [--numeric]")                                            \
     X("renumber", runRenumberCommand, DrawsNothing, Exclusive, "kardeno renumber [--db DATEI]")                      \

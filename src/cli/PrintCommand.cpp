@@ -1,5 +1,6 @@
 #include "cli/BatchContext.h"
 #include "cli/Interrupts.h"
+#include "cli/PrintOptions.h"
 #include "cli/SearchTerms.h"
 #include "db/AddressDatabase.h"
 #include "platform/CodePage.h"
@@ -13,67 +14,11 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <array>
 #include <optional>
 #include <vector>
 
 namespace kardeno {
 namespace {
-
-QString resolveForm(const QString& form, const QString& programDir)
-{
-    if (QFileInfo(form).isFile())
-        return QFileInfo(form).absoluteFilePath();
-    const QString beside = QDir(programDir).filePath(form);
-    return QFileInfo(beside).isFile() ? beside : QString();
-}
-
-// The print ranges of the address window by their batch names.
-struct RangeOption {
-    const char* name;
-    PrintRange range;
-    bool needsStart; // counted from the record given with --at
-};
-constexpr std::array<RangeOption, 5> RangeOptions{{
-    {"nur", PrintRange::Only, true},
-    {"suche", PrintRange::SearchAll, false},
-    {"von", PrintRange::SearchFrom, true},
-    {"ab", PrintRange::From, true},
-    {"alle", PrintRange::All, false},
-}};
-
-const RangeOption* findRange(const QString& name)
-{
-    for (const RangeOption& option : RangeOptions) {
-        if (name.compare(QLatin1String(option.name), Qt::CaseInsensitive) == 0)
-            return &option;
-    }
-    return nullptr;
-}
-
-// A record index given on the command line; nothing when the text is no index.
-std::optional<std::int32_t> recordIndexFrom(const QString& text)
-{
-    bool ok = false;
-    const int index = text.toInt(&ok);
-    return ok && index >= 0 ? std::optional<std::int32_t>(index) : std::nullopt;
-}
-
-QString nothingSelectedText(PrintRange range, std::int32_t start)
-{
-    switch (range) {
-    case PrintRange::Only:
-        return QStringLiteral("Unter der Satznummer %1 steht keine Adresse.").arg(start);
-    case PrintRange::From:
-        return QStringLiteral("Ab der Satznummer %1 steht keine Adresse; es wurde nichts gedruckt.").arg(start);
-    case PrintRange::All:
-        return QStringLiteral("Die Datenbank enthält keine Adresse; es wurde nichts gedruckt.");
-    case PrintRange::SearchAll:
-    case PrintRange::SearchFrom:
-        break;
-    }
-    return QStringLiteral("Keine passende Adresse gefunden; es wurde nichts gedruckt.");
-}
 
 // The list file of a list form printed over a selection: a header line, then the record indexes. A file of this
 // run's own, removed with it, so that no other command's list is ever printed.
@@ -176,21 +121,10 @@ int runPrintCommand(BatchContext& batch)
         return ExitError;
 
     CupsPrinterCatalog catalog;
-    const int slot = slotForForm(batch.app.settings, formPath);
-    PrintDestination destination;
-    destination.setup = slotChoice(batch.app.settings, slot);
-    if (pdf) {
-        destination.kind = PrintDestination::Kind::PdfFile;
-        destination.pdfPath = QFileInfo(*pdf).absoluteFilePath();
-        destination.resolution = destination.setup.resolution > 0 ? destination.setup.resolution : 600;
-    } else {
-        if (!catalog.hasPrinter(*printer)) {
-            batch.message(QStringLiteral("Den Drucker %1 gibt es nicht.").arg(*printer));
-            return ExitError;
-        }
-        destination.printerName = *printer;
-        destination.resolution = resolutionFor(catalog, destination.setup, *printer);
-    }
+    const std::optional<PrintDestination> destination =
+        batchDestination(batch, catalog, slotForForm(batch.app.settings, formPath), pdf, printer);
+    if (!destination)
+        return ExitError;
 
     AddressDatabase database(batch.app, FileAccess::ReadOnly);
     // An interrupt aborts the job: no output file is left behind.
@@ -228,7 +162,7 @@ int runPrintCommand(BatchContext& batch)
     }
 
     FormJobTarget target;
-    target.destination = destination;
+    target.destination = *destination;
     target.catalog = &catalog;
     target.progress = &monitor;
     target.failureAborts = true;

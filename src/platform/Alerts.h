@@ -61,6 +61,11 @@ enum class Message : int {
     BelvinaNotMaintained = 70,  // sorting or cleanup asked for a ZEK-Belvina database ("KUNDEN.ARD")
     NameNotStorable = 71,       // a chosen database name has characters the configuration cannot keep
     DatabaseBusy = 72,          // another program is using the database (sorting it, or has it open)
+    LabelSheetAllUsed = 80,     // a label sheet on which every label stays empty is not printed
+    LabelSheetTooLarge = 81,    // a label sheet of more than 800 labels (from a layout file) is not printed
+    LabelFileDamaged = 82,      // a label layout file without its 11 lines
+    LabelFileUnreadable = 83,   // a label layout file that cannot be read
+    LabelFileNotWritten = 84,   // a label layout file that cannot be written
 };
 
 // The most bytes of a text file that the editor and the form expansion take in; a longer file is reported with

@@ -70,6 +70,15 @@ constexpr MessageEntry Messages[] = {
     {Message::DatabaseBusy, IconStop,
      "      Die Datenbank wird gerade|von einem anderen Programm benutzt!|Bitte später noch einmal versuchen!|"
      "%DETAIL%"},
+    {Message::LabelSheetAllUsed, IconStop,
+     "Auf dem Aufkleberbogen ist kein|Aufkleber frei (siehe die Anzahl und|>>erster Aufkleber:<<)!| |"
+     "Ich drucke nichts!"},
+    {Message::LabelSheetTooLarge, IconStop,
+     "Ein Aufkleberbogen kann höchstens|800 Aufkleber haben!| |Ich drucke nichts!"},
+    {Message::LabelFileDamaged, IconStop,
+     "Dies ist keine Aufkleberdatei!|(11 Zeilen mit je einem Wert)| |Ich lade sie nicht!"},
+    {Message::LabelFileUnreadable, IconStop, "Ich kann die Aufkleberdatei|nicht lesen!"},
+    {Message::LabelFileNotWritten, IconStop, "Ich kann die Aufkleberdatei|nicht schreiben!"},
 };
 
 constexpr const char* NetworkWording =

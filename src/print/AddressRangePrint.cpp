@@ -1,6 +1,7 @@
 #include "print/AddressRangePrint.h"
 
 #include "print/FormJob.h"
+#include "print/LabelRangePrint.h"
 
 namespace kardeno {
 namespace {
@@ -21,9 +22,7 @@ void printAddressRange(AddressRangeWindow& window, AddressRangeDialogs& dialogs,
                        bool labelMode)
 {
     if (labelMode) {
-        // Label sheets place the range into the cells of the label layout; that run takes the form job's place
-        // below once it exists.
-        dialogs.reportFailure(QStringLiteral("Aufkleberbögen können noch nicht gedruckt werden."));
+        printLabelRange(window, dialogs, slot, formPath);
         return;
     }
     const std::optional<PrintRangeResult> chosen = dialogs.askRange(slot, 1);

@@ -1,10 +1,10 @@
 #include "print/LabelSheet.h"
 
-namespace kardeno {
-namespace {
+#include <algorithm>
 
-// The number a text begins with ("." as decimal point, blanks before it allowed); 0 when it begins with none.
-double leadingNumber(const QByteArray& text)
+namespace kardeno {
+
+double labelNumber(const QByteArray& text)
 {
     int pos = 0;
     while (pos < text.size() && text[pos] == ' ')
@@ -24,8 +24,13 @@ double leadingNumber(const QByteArray& text)
             digits = true;
         }
     }
-    return digits ? text.mid(start, pos - start).toDouble() : 0.0;
+    if (!digits)
+        return 0.0;
+    const double value = text.mid(start, pos - start).toDouble();
+    return std::isfinite(value) ? value : 0.0;
 }
+
+namespace {
 
 bool isYes(const QByteArray& text)
 {
@@ -37,18 +42,23 @@ bool isYes(const QByteArray& text)
 LabelLayout LabelLayout::fromSettings(const std::array<QByteArray, Count>& texts)
 {
     LabelLayout layout;
-    layout.across = leadingNumber(texts[Across]);
-    layout.down = leadingNumber(texts[Down]);
-    layout.marginTop = Millimetres(leadingNumber(texts[Top]));
-    layout.marginBottom = Millimetres(leadingNumber(texts[Bottom]));
-    layout.marginRight = Millimetres(leadingNumber(texts[Right]));
-    layout.marginLeft = Millimetres(leadingNumber(texts[Left]));
-    layout.gapX = Millimetres(leadingNumber(texts[GapX]));
-    layout.gapY = Millimetres(leadingNumber(texts[GapY]));
+    layout.across = labelNumber(texts[Across]);
+    layout.down = labelNumber(texts[Down]);
+    layout.marginTop = Millimetres(labelNumber(texts[Top]));
+    layout.marginBottom = Millimetres(labelNumber(texts[Bottom]));
+    layout.marginRight = Millimetres(labelNumber(texts[Right]));
+    layout.marginLeft = Millimetres(labelNumber(texts[Left]));
+    layout.gapX = Millimetres(labelNumber(texts[GapX]));
+    layout.gapY = Millimetres(labelNumber(texts[GapY]));
     layout.gapsAtEdges = isYes(texts[Edges]);
-    layout.usedLabels = leadingNumber(texts[FirstLabel]);
+    layout.usedLabels = labelNumber(texts[FirstLabel]);
     layout.usedOnFirstSheetOnly = isYes(texts[FirstSheetOnly]);
     return layout;
+}
+
+double LabelLayout::labelsPerSheet() const
+{
+    return std::max(0.0, std::trunc(across)) * std::max(0.0, std::trunc(down));
 }
 
 SheetRect<Millimetres> labelArea(const LabelLayout& layout, PageSize page)

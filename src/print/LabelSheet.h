@@ -33,7 +33,16 @@ struct LabelLayout {
     {
         return position <= usedLabels && (!usedOnFirstSheetOnly || sheet == 1);
     }
+    // The number of labels on a sheet: whole columns times whole rows, 0 when either count is below 1.
+    double labelsPerSheet() const;
 };
+
+// The number a label setting begins with ("." as decimal point, blanks before it allowed); 0 when it begins with
+// none.
+double labelNumber(const QByteArray& text);
+
+// The most labels a sheet may have.
+constexpr int MaxLabelsPerSheet = 800;
 
 // The physical page of the label printer.
 struct PageSize {

@@ -39,6 +39,7 @@ void registerAllCommands(CommandTable& table)
     KARDENO_REGISTER_COMMANDS(registerAddressWindowCommands);
     KARDENO_REGISTER_COMMANDS(registerPrintCommands);
     KARDENO_REGISTER_COMMANDS(registerAddressPrintCommands);
+    KARDENO_REGISTER_COMMANDS(registerLabelCommands);
     KARDENO_REGISTER_COMMANDS(registerAppointmentCommands);
     KARDENO_REGISTER_COMMANDS(registerExchangeCommands);
     KARDENO_REGISTER_COMMANDS(registerEditorCommands);

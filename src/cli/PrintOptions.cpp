@@ -1,0 +1,85 @@
+#include "cli/PrintOptions.h"
+
+#include "print/PrinterCatalog.h"
+#include "print/PrinterSlots.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <array>
+
+namespace kardeno {
+namespace {
+
+constexpr std::array<RangeOption, 5> RangeOptions{{
+    {"nur", PrintRange::Only, true},
+    {"suche", PrintRange::SearchAll, false},
+    {"von", PrintRange::SearchFrom, true},
+    {"ab", PrintRange::From, true},
+    {"alle", PrintRange::All, false},
+}};
+
+} // namespace
+
+QString resolveForm(const QString& form, const QString& programDir)
+{
+    if (QFileInfo(form).isFile())
+        return QFileInfo(form).absoluteFilePath();
+    const QString beside = QDir(programDir).filePath(form);
+    return QFileInfo(beside).isFile() ? beside : QString();
+}
+
+const RangeOption* findRange(const QString& name)
+{
+    for (const RangeOption& option : RangeOptions) {
+        if (name.compare(QLatin1String(option.name), Qt::CaseInsensitive) == 0)
+            return &option;
+    }
+    return nullptr;
+}
+
+std::optional<std::int32_t> recordIndexFrom(const QString& text)
+{
+    bool ok = false;
+    const int index = text.toInt(&ok);
+    return ok && index >= 0 ? std::optional<std::int32_t>(index) : std::nullopt;
+}
+
+QString nothingSelectedText(PrintRange range, std::int32_t start)
+{
+    switch (range) {
+    case PrintRange::Only:
+        return QStringLiteral("Unter der Satznummer %1 steht keine Adresse.").arg(start);
+    case PrintRange::From:
+        return QStringLiteral("Ab der Satznummer %1 steht keine Adresse; es wurde nichts gedruckt.").arg(start);
+    case PrintRange::All:
+        return QStringLiteral("Die Datenbank enthält keine Adresse; es wurde nichts gedruckt.");
+    case PrintRange::SearchAll:
+    case PrintRange::SearchFrom:
+        break;
+    }
+    return QStringLiteral("Keine passende Adresse gefunden; es wurde nichts gedruckt.");
+}
+
+std::optional<PrintDestination> batchDestination(BatchContext& batch, CupsPrinterCatalog& catalog, int slot,
+                                                 const std::optional<QString>& pdf,
+                                                 const std::optional<QString>& printer)
+{
+    PrintDestination destination;
+    destination.setup = slotChoice(batch.app.settings, slot);
+    if (pdf) {
+        destination.kind = PrintDestination::Kind::PdfFile;
+        destination.pdfPath = QFileInfo(*pdf).absoluteFilePath();
+        destination.resolution = destination.setup.resolution > 0 ? destination.setup.resolution : 600;
+        return destination;
+    }
+    if (!printer || !catalog.hasPrinter(*printer)) {
+        batch.message(QStringLiteral("Den Drucker %1 gibt es nicht.").arg(printer.value_or(QString())));
+        return std::nullopt;
+    }
+    destination.printerName = *printer;
+    destination.resolution = resolutionFor(catalog, destination.setup, *printer);
+    return destination;
+}
+
+} // namespace kardeno

@@ -1,0 +1,166 @@
+#include "print/ui/LabelSheetController.h"
+
+#include "platform/Text.h"
+#include "print/LabelLayoutFile.h"
+#include "print/ui/LabelSheetForm.h"
+#include "settings/ConfigFile.h"
+
+namespace kardeno {
+
+LabelSheetController::LabelSheetController(AppContext& context, LabelSheetActions& actions)
+    : m_context(context), m_actions(actions), m_openedWith(context.settings), m_page(actions.measureLabelPrinter())
+{
+    enterField(0);
+}
+
+QByteArray LabelSheetController::fieldText(int field) const
+{
+    if (field == m_field)
+        return m_input.text();
+    return m_context.settings.labelSettings[field].left(labelSheetFields()[field].width);
+}
+
+void LabelSheetController::enterField(int field)
+{
+    m_field = field;
+    m_input.begin(rTrim(m_context.settings.labelSettings[field]), labelSheetFields()[field].width);
+}
+
+void LabelSheetController::keyPressed(const KeyPress& press)
+{
+    if (m_closeRequested)
+        return;
+    const FieldInput::Result result = m_input.key(press);
+    if (result.beep)
+        m_actions.beep();
+    if (result.event)
+        fieldEnded(*result.event);
+}
+
+void LabelSheetController::controlPressed(int id)
+{
+    if (!m_closeRequested)
+        fieldEnded({FormEvent::Control, id});
+}
+
+void LabelSheetController::fieldClicked(int registryNumber)
+{
+    if (!m_closeRequested)
+        fieldEnded({FormEvent::FieldClick, registryNumber});
+}
+
+void LabelSheetController::caretClicked(int column)
+{
+    m_input.placeCaret(column);
+}
+
+void LabelSheetController::closeBoxPressed()
+{
+    if (!m_closeRequested)
+        fieldEnded({FormEvent::Escape, 0});
+}
+
+// The input of the current field ended: its text is stored under the field's rule (a refused count keeps the
+// previous text), then the loop moves on, or it ends and the dialog acts on the event.
+void LabelSheetController::fieldEnded(const FormEvent& event)
+{
+    LabelTexts& texts = m_context.settings.labelSettings;
+    if (const std::optional<QByteArray> ruled = labelInputRule(m_field, m_input.text(), texts))
+        texts[m_field] = *ruled;
+    const int last = LabelLayout::Count - 1;
+    switch (event.code) {
+    case FormEvent::FieldClick:
+        enterField(event.id >= 0 && event.id <= last ? event.id : m_field);
+        return;
+    case FormEvent::Control:
+    case FormEvent::Menu:
+        if (event.id >= LabelSheetControl::FirstFieldLoopId && event.id <= LabelSheetControl::LastFieldLoopId)
+            enterField(m_field < last ? m_field + 1 : 0);
+        else
+            dispatch(event.id);
+        return;
+    case FormEvent::Redraw:
+        enterField(m_field);
+        return;
+    case FormEvent::Escape:
+        cancel();
+        return;
+    case FormEvent::PageUp:
+        enterField(0);
+        return;
+    case FormEvent::PageDown:
+        enterField(last);
+        return;
+    case FormEvent::Up:
+        enterField(m_field > 0 ? m_field - 1 : 0);
+        return;
+    default:
+        enterField(m_field < last ? m_field + 1 : 0);
+        return;
+    }
+}
+
+// An event that ended the field loop. Unless the dialog closes, the loop starts again at the first field.
+void LabelSheetController::dispatch(int id)
+{
+    switch (id) {
+    case LabelSheetControl::Accept:
+        accept();
+        return;
+    case LabelSheetControl::Cancel:
+        cancel();
+        return;
+    case LabelSheetControl::Setup:
+        m_actions.setUpLabelPrinter();
+        m_page = m_actions.measureLabelPrinter();
+        break;
+    case LabelSheetControl::Help:
+        m_actions.showHelp();
+        break;
+    case LabelSheetControl::Load:
+        loadLayout();
+        break;
+    case LabelSheetControl::Save:
+        saveLayout();
+        break;
+    default:
+        break;
+    }
+    enterField(0);
+}
+
+void LabelSheetController::loadLayout()
+{
+    const QString path = m_actions.chooseLayoutToLoad();
+    if (path.trimmed().isEmpty())
+        return;
+    if (const std::optional<LabelFileProblem> problem = loadLabelLayoutFile(path, m_context.settings.labelSettings))
+        showMessage(*m_context.alerts, ButtonSet::Ok, problem->message, {0, problem->detail, false});
+}
+
+void LabelSheetController::saveLayout()
+{
+    const QString path = m_actions.chooseLayoutToSave();
+    if (path.trimmed().isEmpty())
+        return;
+    if (const std::optional<LabelFileProblem> problem = saveLabelLayoutFile(path, m_context.settings.labelSettings))
+        showMessage(*m_context.alerts, ButtonSet::Ok, problem->message, {0, problem->detail, false});
+}
+
+void LabelSheetController::accept()
+{
+    m_closeRequested = true;
+    m_accepted = true;
+    saveSettings(m_context);
+}
+
+void LabelSheetController::cancel()
+{
+    m_closeRequested = true;
+    loadSettings(m_context);
+    // Without a configuration file there is nothing to read again: the values of the opening come back.
+    if (m_context.state.noConfigFound)
+        m_context.settings = m_openedWith;
+}
+
+} // namespace kardeno
