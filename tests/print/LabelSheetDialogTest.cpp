@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace kardeno;
@@ -156,11 +158,26 @@ TEST_F(LabelSheetDialogTest, KeysMoveThroughTheFieldsAsTheEventTableSays)
 
 TEST_F(LabelSheetDialogTest, SelectionSavesAndCancelReadsTheSettingsAgain)
 {
-    type(LabelLayout::Top, QStringLiteral("12"));
-    QTest::keyClick(&form(), Qt::Key_Escape);
-    EXPECT_FALSE(dialog->isVisible());
-    EXPECT_FALSE(controller->accepted());
-    EXPECT_EQ(stored(LabelLayout::Top), QByteArray("0"));
+    // Esc, "&Abbruch" and the close box drop what was typed.
+    const std::function<void(LabelSheetDialog&)> cancels[] = {
+        [](LabelSheetDialog& d) { QTest::keyClick(d.form(), Qt::Key_Escape); },
+        [](LabelSheetDialog& d) { QTest::mouseClick(d.button(LabelSheetControl::Cancel), Qt::LeftButton); },
+        [](LabelSheetDialog& d) { d.close(); },
+    };
+    for (const auto& cancel : cancels) {
+        LabelSheetController edited(context, actions);
+        LabelSheetDialog window(edited);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseClick(window.form(), Qt::LeftButton, {}, window.form()->fieldRect(LabelLayout::Top).center());
+        QTest::keyClicks(window.form(), QStringLiteral("12"));
+        QTest::keyClick(window.form(), Qt::Key_Return);
+        EXPECT_EQ(stored(LabelLayout::Top), QByteArray("12"));
+        cancel(window);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_FALSE(edited.accepted());
+        EXPECT_EQ(stored(LabelLayout::Top), QByteArray("0"));
+    }
 
     LabelSheetController second(context, actions);
     LabelSheetDialog again(second);
