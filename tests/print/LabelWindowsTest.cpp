@@ -142,7 +142,7 @@ protected:
     CommandTable commands;
 };
 
-// The sheet is described and chosen; the address window's "&Drucken" asks for the range and prints every real
+// F9 opens "Aufkleberdruck"; the sheet is described and chosen; the address window's "&Drucken" asks for the range and prints every real
 // address into the next label.
 TEST_F(LabelWindowsTest, LabelsFromTheMainMenuThroughTheAddressWindow)
 {
@@ -173,7 +173,7 @@ TEST_F(LabelWindowsTest, LabelsFromTheMainMenuThroughTheAddressWindow)
         QTest::mouseClick(dialog->button(LabelSheetControl::Accept), Qt::LeftButton);
     });
     alerts.pushAnswer(AnswerNo); // the blank form the window may open on is not stored
-    main.menuAction(MainMenuIndex::LabelSheets)->trigger();
+    QTest::keyClick(&main, Qt::Key_F9); // the tool button of "E&tikettendruck..."
 
     EXPECT_EQ(dialogTitle, QStringLiteral("Aufkleberdruck"));
     EXPECT_TRUE(windowTitle.startsWith(QStringLiteral("Aufkleber drucken"))) << windowTitle.toStdString();
