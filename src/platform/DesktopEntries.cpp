@@ -54,9 +54,7 @@ QString xmlEscaped(const QString& text)
 
 QString menuFile(const DesktopMenuGroup& group)
 {
-    QString text = QStringLiteral("<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-                                  " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
-                                  "<Menu>\n"
+    QString text = QStringLiteral("<Menu>\n"
                                   "  <Name>Applications</Name>\n"
                                   "  <Menu>\n"
                                   "    <Name>%1</Name>\n"

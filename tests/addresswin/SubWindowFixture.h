@@ -4,7 +4,7 @@
 #include "AddressWindowFixture.h"
 
 #include "addresswin/MultimediaController.h"
-#include "addresswin/SpecialDataController.h"
+#include "addresswin/CustomerSupplementController.h"
 #include "addresswin/SubWindowServices.h"
 #include "comm/DialAddress.h"
 #include "platform/Help.h"

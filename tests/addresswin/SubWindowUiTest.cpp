@@ -6,7 +6,7 @@
 #include "addresswin/ui/DesktopAddressServices.h"
 #include "addresswin/ui/DesktopSubWindowServices.h"
 #include "addresswin/ui/MultimediaWindow.h"
-#include "addresswin/ui/SpecialDataWindow.h"
+#include "addresswin/ui/CustomerSupplementWindow.h"
 #include "addresswin/ui/SubWindowView.h"
 #include "comm/ui/DialWindow.h"
 #include "platform/Beep.h"

@@ -3,7 +3,7 @@
 #include "addresswin/ui/AddressListWindow.h"
 #include "addresswin/ui/MultimediaWindow.h"
 #include "addresswin/ui/PictureWindow.h"
-#include "addresswin/ui/SpecialDataWindow.h"
+#include "addresswin/ui/CustomerSupplementWindow.h"
 #include "platform/Beep.h"
 #include "platform/Help.h"
 #include "platform/SoundPlayer.h"

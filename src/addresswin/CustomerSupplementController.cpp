@@ -1,4 +1,4 @@
-#include "addresswin/SpecialDataController.h"
+#include "addresswin/CustomerSupplementController.h"
 
 #include "addresswin/SubWindowServices.h"
 #include "comm/DialAddress.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "addresswin/SpecialDataController.h"
+#include "addresswin/CustomerSupplementController.h"
 #include "addresswin/ui/SubWindow.h"
 
 namespace kardeno {

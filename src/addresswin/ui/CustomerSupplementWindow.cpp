@@ -1,4 +1,4 @@
-#include "addresswin/ui/SpecialDataWindow.h"
+#include "addresswin/ui/CustomerSupplementWindow.h"
 
 #include "addresswin/ui/DesktopSubWindowServices.h"
 
