@@ -56,6 +56,15 @@ const FormFile& FormFileCache::form(const QString& path)
     return *found;
 }
 
+void FormFileCache::add(const QString& path, const QByteArray& text)
+{
+    FormFile form;
+    form.found = true;
+    form.tooLarge = text.size() > FormExpander::FormSizeLimit;
+    form.text = text.left(FormExpander::FormSizeLimit);
+    m_files.insert(path, form);
+}
+
 bool formHasListCommand(const QString& formPath)
 {
     QFile file(formPath);

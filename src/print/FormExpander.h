@@ -57,6 +57,8 @@ FormFile readFormFile(const QString& path);
 class FormFileCache {
 public:
     const FormFile& form(const QString& path);
+    // Takes text as the form at path, as if the file held it (a text being edited).
+    void add(const QString& path, const QByteArray& text);
 
 private:
     QHash<QString, FormFile> m_files;

@@ -2,34 +2,68 @@
 
 #include "db/AddressDatabase.h"
 #include "platform/Environment.h"
-#include "print/AddressSource.h"
-#include "print/FormPrinter.h"
 
 #include <QDir>
 
 namespace kardeno {
+namespace {
 
-void printFormPages(AddressDatabase& db, PrintDevice& device, PrintJobState& state, PrintMonitor* monitor,
-                    const FormJobRequest& request, FormJobObserver* observer)
+FormEnvironment walkEnvironment(AddressDatabase& db, AddressSource& source, PrintMonitor* monitor,
+                                const FormJobRequest& request, const PrintReports& reports)
 {
     AppContext& context = db.context();
     const PrintSelection& selection = request.selection;
     const QString listFilePath = selection.kind == PrintSelection::Kind::ListFile
                                      ? selection.listFilePath
                                      : QDir(privateTempDir(context.state)).filePath(QStringLiteral("DruckLst.TMP"));
-    DatabaseAddressSource source(db);
-    const FormEnvironment environment = formEnvironment(context, source, monitor, listFilePath);
-    FormPrinter formPrinter(device, state, environment, renderServices(environment));
-    formPrinter.useSettings(context.settings);
+    FormEnvironment environment = formEnvironment(context, source, monitor, listFilePath);
+    environment.alerts = reports.alerts;
+    environment.beep = reports.beep;
+    return environment;
+}
 
-    SelectionCursor cursor(db, selection);
-    while (!state.printAbort) {
-        const std::optional<std::int32_t> index = cursor.next();
+} // namespace
+
+FormWalk::FormWalk(AddressDatabase& db, PrintDevice& device, PrintJobState& state, PrintMonitor* monitor,
+                   const FormJobRequest& request, const PrintReports& reports, FormJobObserver* observer)
+    : m_request(request), m_state(state), m_observer(observer), m_source(db),
+      m_printer(device, state, walkEnvironment(db, m_source, monitor, request, reports)),
+      m_cursor(db, request.selection)
+{
+    m_printer.useSettings(db.context().settings);
+}
+
+bool FormWalk::step()
+{
+    if (m_state.printAbort)
+        return false;
+    if (m_copiesDone == 0) {
+        const std::optional<std::int32_t> index = m_cursor.next();
         if (!index)
-            break;
-        if (observer && *index >= 0)
-            observer->printingAddress(*index);
-        formPrinter.printFormCopies(request.formPath, *index, request.copies);
+            return false;
+        m_index = *index;
+        if (m_observer && m_index >= 0)
+            m_observer->printingAddress(m_index);
+        if (m_request.copies <= 0)
+            return true;
+    }
+    m_printer.printFormCopies(m_request.formPath, m_index, 1);
+    m_copiesDone = m_copiesDone + 1 < m_request.copies ? m_copiesDone + 1 : 0;
+    return !m_state.printAbort;
+}
+
+void FormWalk::seek(const Position& position)
+{
+    m_cursor.seek(position.cursor);
+    m_index = position.index;
+    m_copiesDone = position.copiesDone;
+}
+
+void printFormPages(AddressDatabase& db, PrintDevice& device, PrintJobState& state, PrintMonitor* monitor,
+                    const FormJobRequest& request, FormJobObserver* observer)
+{
+    FormWalk walk(db, device, state, monitor, request, programReports(db.context()), observer);
+    while (walk.step()) {
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "print/AddressSource.h"
+#include "print/FormPrinter.h"
 #include "print/LabelSheet.h"
 #include "print/PrintJob.h"
 #include "print/PrintSelection.h"
@@ -39,6 +41,36 @@ struct FormJobResult {
     PrintJob::Outcome outcome = PrintJob::Outcome::Failed;
     qint32 pages = 0;  // pages sent
     QString errorText; // set when the outcome is Failed
+};
+
+// The forms of a request one copy at a time: walked to the end by printFormPages; a preview stops it, notes where
+// it stands and later goes on from such a note.
+class FormWalk {
+public:
+    struct Position {
+        SelectionCursor::Position cursor;
+        std::int32_t index = 0; // the address whose copies are under way
+        int copiesDone = 0;     // 0: the next step takes the next address
+    };
+
+    FormWalk(AddressDatabase& db, PrintDevice& device, PrintJobState& state, PrintMonitor* monitor,
+             const FormJobRequest& request, const PrintReports& reports, FormJobObserver* observer = nullptr);
+
+    // Prints the next copy; false once the selection is exhausted or the job aborted.
+    bool step();
+    Position position() const { return {m_cursor.position(), m_index, m_copiesDone}; }
+    void seek(const Position& position);
+    FormPrinter& printer() { return m_printer; }
+
+private:
+    FormJobRequest m_request;
+    PrintJobState& m_state;
+    FormJobObserver* m_observer;
+    DatabaseAddressSource m_source;
+    FormPrinter m_printer;
+    SelectionCursor m_cursor;
+    std::int32_t m_index = 0;
+    int m_copiesDone = 0;
 };
 
 // The pages of a request on a device whose job has started: every address of the selection in turn, until the

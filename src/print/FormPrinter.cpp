@@ -7,6 +7,11 @@
 
 namespace kardeno {
 
+PrintReports programReports(const AppContext& context)
+{
+    return {context.alerts, [] { defaultBeep(); }};
+}
+
 FormEnvironment formEnvironment(const AppContext& context, AddressSource& addresses, PrintMonitor* monitor,
                                 const QString& listFilePath)
 {

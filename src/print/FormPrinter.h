@@ -6,10 +6,20 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace kardeno {
 
 struct AppContext;
 struct AppSettings;
+
+// Where the forms of a job report trouble: a missing form or picture beeps, a failure shows an alert box.
+struct PrintReports {
+    AlertPresenter* alerts = nullptr;
+    std::function<void()> beep;
+};
+// The program's alert boxes and its default beep.
+PrintReports programReports(const AppContext& context);
 
 // The surroundings of the forms of one job: the given addresses and list file, and the program's sender, clock,
 // alerts and default beep; the job's monitor sees the user's abort.
@@ -26,6 +36,14 @@ class FormPrinter {
 public:
     FormPrinter(PrintDevice& device, PrintJobState& job, const FormEnvironment& environment,
                 const RenderServices& services);
+    // The renderer reports where the expansion does.
+    FormPrinter(PrintDevice& device, PrintJobState& job, const FormEnvironment& environment)
+        : FormPrinter(device, job, environment, renderServices(environment))
+    {
+    }
+
+    // Takes text as the form file at formPath (a text being edited that is not saved).
+    void useFormText(const QString& formPath, const QByteArray& text) { m_formFiles.add(formPath, text); }
 
     // The printer margins of the settings.
     void useSettings(const AppSettings& settings);

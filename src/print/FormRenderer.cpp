@@ -408,6 +408,8 @@ void FormRenderer::shapeCommand(const QByteArray& command, int kind)
     QPen pen(colorFromRgbValue(m_colorValue));
     pen.setStyle(penStyle(style));
     pen.setWidth(std::clamp(width, 0, MaxPenWidth));
+    if (pen.widthF() < m_device.thinnestLine())
+        pen.setWidth(0); // one pixel wide on any device
     m_painter->save();
     m_painter->setPen(pen);
     m_painter->setBrush(Qt::NoBrush);

@@ -2,8 +2,6 @@
 
 #include "db/AddressDatabase.h"
 #include "platform/Environment.h"
-#include "print/AddressSource.h"
-#include "print/FormPrinter.h"
 
 #include <QDir>
 
@@ -34,62 +32,102 @@ std::optional<Message> labelLayoutRefusal(const LabelLayout& layout)
     return std::nullopt;
 }
 
+namespace {
+
+FormEnvironment labelEnvironment(AddressDatabase& db, AddressSource& source, PrintMonitor* monitor,
+                                 const PrintReports& reports)
+{
+    AppContext& context = db.context();
+    const QString listFilePath = QDir(privateTempDir(context.state)).filePath(QStringLiteral("DruckLst.TMP"));
+    FormEnvironment environment = formEnvironment(context, source, monitor, listFilePath);
+    environment.alerts = reports.alerts;
+    environment.beep = reports.beep;
+    return environment;
+}
+
+} // namespace
+
+LabelWalk::LabelWalk(AddressDatabase& db, PrintDevice& device, PrintJobState& state, PrintMonitor* monitor,
+                     const LabelJobRequest& request, const PrintReports& reports, FormJobObserver* observer,
+                     LabelJobResult* counts)
+    : m_request(request), m_device(device), m_state(state), m_monitor(monitor), m_observer(observer), m_counts(counts),
+      m_source(db), m_printer(device, state, labelEnvironment(db, m_source, monitor, reports)),
+      m_cursor(db, request.selection), m_refused(labelLayoutRefusal(request.layout).has_value())
+{
+    m_printer.useSettings(db.context().settings);
+    if (m_refused)
+        return;
+    const PageSize page{Millimetres(device.horzSizeMm()), Millimetres(device.vertSizeMm())};
+    m_cells = labelCells(request.layout, page);
+    m_deviceCells.reserve(m_cells.size());
+    for (const LabelCell& cell : m_cells)
+        m_deviceCells.push_back(deviceCell(cell, device.dpiX(), device.dpiY()));
+}
+
+void LabelWalk::seek(const Position& position)
+{
+    m_cursor.seek(position.cursor);
+    m_pass = position.pass;
+    m_sheet = position.sheet;
+}
+
+bool LabelWalk::step()
+{
+    if (m_refused)
+        return false;
+    while (m_pass < m_request.copies && m_state.pageSent && !m_state.printAbort) {
+        bool exhausted = false;
+        const int printed = printSheet(exhausted);
+        if (printed > 0) {
+            m_state.pageSent = m_device.endPage();
+            ++m_state.printedPages;
+            ++m_state.pageNumber;
+            if (m_monitor)
+                m_monitor->showPage(m_state.printedPages);
+            ++m_sheet;
+            if (m_state.pageSent && m_counts) {
+                ++m_counts->sheets;
+                m_counts->labels += printed;
+            }
+        }
+        if (printed == 0 || exhausted) {
+            // The next pass (copy) starts with the first address again.
+            ++m_pass;
+            m_cursor.restart();
+        }
+        if (printed > 0)
+            return true;
+    }
+    return false;
+}
+
+// Fills the free cells of the next sheet; exhausted tells that the selection ran out on it.
+int LabelWalk::printSheet(bool& exhausted)
+{
+    int printed = 0;
+    for (std::size_t i = 0; i < m_cells.size() && !exhausted && !m_state.printAbort; ++i) {
+        if (m_request.layout.cellStaysEmpty(m_cells[i].position, m_sheet))
+            continue;
+        // The cursor passes over free slots, so the next address takes this same cell.
+        const std::optional<std::int32_t> index = m_cursor.next();
+        if (!index) {
+            exhausted = true;
+            break;
+        }
+        if (m_observer)
+            m_observer->printingAddress(*index);
+        m_printer.setCell(m_deviceCells[i], true);
+        m_printer.printFormCopies(m_request.formPath, *index, 1);
+        ++printed;
+    }
+    return printed;
+}
+
 void printLabelSheets(AddressDatabase& db, PrintDevice& device, PrintJobState& state, PrintMonitor* monitor,
                       const LabelJobRequest& request, FormJobObserver* observer, LabelJobResult& counts)
 {
-    if (labelLayoutRefusal(request.layout))
-        return;
-    AppContext& context = db.context();
-    const QString listFilePath = QDir(privateTempDir(context.state)).filePath(QStringLiteral("DruckLst.TMP"));
-    DatabaseAddressSource source(db);
-    const FormEnvironment environment = formEnvironment(context, source, monitor, listFilePath);
-    FormPrinter formPrinter(device, state, environment, renderServices(environment));
-    formPrinter.useSettings(context.settings);
-
-    const LabelLayout& layout = request.layout;
-    const PageSize page{Millimetres(device.horzSizeMm()), Millimetres(device.vertSizeMm())};
-    const std::vector<LabelCell> cells = labelCells(layout, page);
-    std::vector<PrintCell> deviceCells;
-    deviceCells.reserve(cells.size());
-    for (const LabelCell& cell : cells)
-        deviceCells.push_back(deviceCell(cell, device.dpiX(), device.dpiY()));
-
-    SelectionCursor cursor(db, request.selection);
-    int sheet = 1; // counts the sheets of the whole job, over all passes
-    for (int pass = 0; pass < request.copies && state.pageSent && !state.printAbort; ++pass) {
-        if (pass > 0)
-            cursor.restart();
-        bool exhausted = false;
-        while (state.pageSent && !exhausted && !state.printAbort) {
-            int printed = 0;
-            for (std::size_t i = 0; i < cells.size() && !exhausted && !state.printAbort; ++i) {
-                if (layout.cellStaysEmpty(cells[i].position, sheet))
-                    continue;
-                // The cursor passes over free slots, so the next address takes this same cell.
-                const std::optional<std::int32_t> index = cursor.next();
-                if (!index) {
-                    exhausted = true;
-                    break;
-                }
-                if (observer)
-                    observer->printingAddress(*index);
-                formPrinter.setCell(deviceCells[i], true);
-                formPrinter.printFormCopies(request.formPath, *index, 1);
-                ++printed;
-            }
-            if (printed == 0)
-                break;
-            state.pageSent = device.endPage();
-            ++state.printedPages;
-            ++state.pageNumber;
-            if (monitor)
-                monitor->showPage(state.printedPages);
-            ++sheet;
-            if (state.pageSent) {
-                ++counts.sheets;
-                counts.labels += printed;
-            }
-        }
+    LabelWalk walk(db, device, state, monitor, request, programReports(db.context()), observer, &counts);
+    while (walk.step()) {
     }
 }
 

@@ -33,6 +33,48 @@ PageSize printablePage(const PrinterChoice& choice, const QMarginsF& unprintable
 // run would never end), or a sheet has more labels than MaxLabelsPerSheet. Nothing when it can be printed.
 std::optional<Message> labelLayoutRefusal(const LabelLayout& layout);
 
+// The sheets of a label request one at a time: walked to the end by printLabelSheets; a preview stops it, notes
+// where it stands and later goes on from such a note.
+class LabelWalk {
+public:
+    struct Position {
+        SelectionCursor::Position cursor;
+        int pass = 0;  // of request.copies
+        int sheet = 1; // counts the sheets of the whole job, over all passes
+    };
+
+    // A layout that labelLayoutRefusal refuses prints nothing; counts, when given, adds up the sheets sent.
+    LabelWalk(AddressDatabase& db, PrintDevice& device, PrintJobState& state, PrintMonitor* monitor,
+              const LabelJobRequest& request, const PrintReports& reports, FormJobObserver* observer = nullptr,
+              LabelJobResult* counts = nullptr);
+
+    // Prints the next sheet; false when there is none: the selection is exhausted in the last pass, the user
+    // aborted or a sheet could not be sent.
+    bool step();
+    Position position() const { return {m_cursor.position(), m_pass, m_sheet}; }
+    void seek(const Position& position);
+    // The label cells of a sheet on the device, in device units.
+    const std::vector<PrintCell>& deviceCells() const { return m_deviceCells; }
+
+private:
+    int printSheet(bool& exhausted);
+
+    LabelJobRequest m_request;
+    PrintDevice& m_device;
+    PrintJobState& m_state;
+    PrintMonitor* m_monitor;
+    FormJobObserver* m_observer;
+    LabelJobResult* m_counts;
+    DatabaseAddressSource m_source;
+    FormPrinter m_printer;
+    SelectionCursor m_cursor;
+    std::vector<LabelCell> m_cells;
+    std::vector<PrintCell> m_deviceCells;
+    int m_pass = 0;
+    int m_sheet = 1;
+    bool m_refused;
+};
+
 // The sheets of a request on a device whose job has started, until the selection is exhausted in the last pass,
 // the user aborts or a sheet cannot be sent. The cells come from the device's page size. The layout must have been
 // checked with labelLayoutRefusal.

@@ -4,29 +4,31 @@
 
 namespace kardeno {
 
-PdfSpoolDevice::PdfSpoolDevice(QIODevice* output, const QPageSize& pageSize, QPageLayout::Orientation orientation,
-                               int dpi, const QString& title, const QMarginsF& printableMarginsMm)
-    : m_output(output),
-      m_pageSize(pageSize),
-      m_orientation(orientation),
-      m_dpi(dpi),
-      m_title(title),
-      m_margins(printableMarginsMm)
+PrintableArea printableArea(const QPageSize& pageSize, QPageLayout::Orientation orientation, int dpi,
+                            const QMarginsF& marginsMm)
 {
-    // The printable area: the page as it is turned, less the margins the printer cannot print on.
-    const QSizeF mm = m_pageSize.size(QPageSize::Millimeter);
-    const QSizeF oriented = orientation == QPageLayout::Landscape ? mm.transposed() : mm;
-    const QSizeF printableMm(oriented.width() - m_margins.left() - m_margins.right(),
-                             oriented.height() - m_margins.top() - m_margins.bottom());
-    m_millimetres = QSize(static_cast<int>(printableMm.width()), static_cast<int>(printableMm.height()));
-    const QSizeF points = m_pageSize.size(QPageSize::Point);
+    PrintableArea area;
+    const QSizeF mm = pageSize.size(QPageSize::Millimeter);
+    area.paperMm = orientation == QPageLayout::Landscape ? mm.transposed() : mm;
+    area.marginsMm = marginsMm;
+    const QSizeF printableMm(area.paperMm.width() - marginsMm.left() - marginsMm.right(),
+                             area.paperMm.height() - marginsMm.top() - marginsMm.bottom());
+    area.millimetres = QSize(static_cast<int>(printableMm.width()), static_cast<int>(printableMm.height()));
+    const QSizeF points = pageSize.size(QPageSize::Point);
     const QSizeF pointsOriented = orientation == QPageLayout::Landscape ? points.transposed() : points;
     const double pointsPerMm = 72.0 / 25.4;
-    const QSizeF printablePoints(
-        pointsOriented.width() - (m_margins.left() + m_margins.right()) * pointsPerMm,
-        pointsOriented.height() - (m_margins.top() + m_margins.bottom()) * pointsPerMm);
-    m_pixels = QSize(static_cast<int>(std::floor(printablePoints.width() * dpi / 72.0)),
-                     static_cast<int>(std::floor(printablePoints.height() * dpi / 72.0)));
+    const QSizeF printablePoints(pointsOriented.width() - (marginsMm.left() + marginsMm.right()) * pointsPerMm,
+                                 pointsOriented.height() - (marginsMm.top() + marginsMm.bottom()) * pointsPerMm);
+    area.pixels = QSize(static_cast<int>(std::floor(printablePoints.width() * dpi / 72.0)),
+                        static_cast<int>(std::floor(printablePoints.height() * dpi / 72.0)));
+    return area;
+}
+
+PdfSpoolDevice::PdfSpoolDevice(QIODevice* output, const QPageSize& pageSize, QPageLayout::Orientation orientation,
+                               int dpi, const QString& title, const QMarginsF& printableMarginsMm)
+    : m_output(output), m_pageSize(pageSize), m_orientation(orientation), m_dpi(dpi), m_title(title),
+      m_margins(printableMarginsMm), m_area(printableArea(pageSize, orientation, dpi, printableMarginsMm))
+{
 }
 
 PdfSpoolDevice::~PdfSpoolDevice()

@@ -11,8 +11,6 @@
 
 namespace kardeno {
 
-struct AppContext;
-
 // The pages of a printout as the printer would get them, drawn one at a time when they are looked at: the same
 // expansion, renderer and printable area as a print job, on white paper. Nothing is kept of a page once it is
 // drawn, so a printout of any length costs the memory of one page.
@@ -32,14 +30,20 @@ public:
     virtual QImage renderPage(int index, int dpi) = 0;
 };
 
-// The pages a form job of the request would print on the destination's page setup.
+// Each preview reads the database it is given for as long as it lives; a missing form beeps once, and each alert
+// is shown once, while the pages are counted.
+
+// The pages a form job of the request would print on the destination's page setup. The printable area is the one
+// of destination.printableMargins: for a printer, fill them from the printer catalog first, as a print job does.
 std::unique_ptr<PreviewPages> formPreview(AddressDatabase& db, const FormJobRequest& request,
                                           const PrintDestination& destination);
 // The sheets of a label run; the cell outlines are drawn in a light colour (on the preview only, never on paper).
 std::unique_ptr<PreviewPages> labelPreview(AddressDatabase& db, const LabelJobRequest& request,
                                            const PrintDestination& destination);
-// The editor's text as "&Drucken..." prints it.
-std::unique_ptr<PreviewPages> editorPreview(AppContext& context, const QByteArray& text, const QString& pictureDir,
-                                            const PrintDestination& destination);
+// The editor's text expanded as a form for the address at recordIndex (the address window's current one; -1 or
+// an index without an address fills in the values of an empty address), printed with the printer margins of the
+// settings. Pictures named without a folder are looked up in pictureDir first.
+std::unique_ptr<PreviewPages> editorPreview(AddressDatabase& db, std::int32_t recordIndex, const QByteArray& text,
+                                            const QString& pictureDir, const PrintDestination& destination);
 
 } // namespace kardeno

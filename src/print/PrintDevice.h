@@ -31,6 +31,10 @@ public:
     // Draws a run of text on the current page.
     virtual void drawTextRun(const TextRun& run) { painter().drawGlyphRun(run.baseline, *run.glyphs); }
 
+    // Lines thinner than this many device units are drawn one pixel wide: a device that shows the page smaller
+    // than it prints (a preview) keeps them visible, as a PDF viewer does.
+    virtual double thinnestLine() const { return 0; }
+
     virtual int dpiX() const = 0;
     virtual int dpiY() const = 0;
     virtual int horzRes() const = 0;   // printable width in device units

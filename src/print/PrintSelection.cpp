@@ -59,6 +59,13 @@ void SelectionCursor::restart()
     m_exhausted = false;
 }
 
+void SelectionCursor::seek(const Position& position)
+{
+    m_index = position.index;
+    m_position = position.position;
+    m_exhausted = position.exhausted;
+}
+
 bool SelectionCursor::searches() const
 {
     return m_selection.range == PrintRange::SearchAll || m_selection.range == PrintRange::SearchFrom;

@@ -48,10 +48,19 @@ struct PrintSelection {
 // addresses itself). restart() begins the same selection again (the next pass of a label run).
 class SelectionCursor {
 public:
+    // Where the cursor stands: enough to go on from there later (a preview draws a page from where it began).
+    struct Position {
+        std::int32_t index = 0;
+        std::size_t position = 0;
+        bool exhausted = false;
+    };
+
     SelectionCursor(AddressDatabase& db, const PrintSelection& selection);
 
     std::optional<std::int32_t> next();
     void restart();
+    Position position() const { return {m_index, m_position, m_exhausted}; }
+    void seek(const Position& position);
 
 private:
     bool searches() const;

@@ -1,0 +1,224 @@
+#include "print/PreviewDevices.h"
+
+#include <QPaintEngine>
+
+#include <climits>
+#include <cmath>
+
+namespace kardeno {
+namespace {
+
+// Takes every drawing and keeps none.
+class DiscardingEngine : public QPaintEngine {
+public:
+    DiscardingEngine() : QPaintEngine(AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return User; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawEllipse(const QRectF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPoints(const QPointF*, int) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+    void drawTextItem(const QPointF&, const QTextItem&) override {}
+};
+
+constexpr double MmPerInch = 25.4;
+
+// A QImage keeps its resolution in dots per metre.
+int dotsPerMetre(int dpi)
+{
+    return static_cast<int>(std::lround(dpi / 0.0254));
+}
+
+} // namespace
+
+bool PreviewPageCounter::openPage()
+{
+    if (m_open)
+        return false;
+    m_open = true;
+    ++m_opened;
+    return true;
+}
+
+PageCountingDevice::PageCountingDevice(const PrintableArea& area, int dpi)
+    : m_area(area), m_dpi(dpi), m_engine(std::make_unique<DiscardingEngine>())
+{
+}
+
+PageCountingDevice::~PageCountingDevice()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+bool PageCountingDevice::beginPage()
+{
+    if (!m_painter.isActive() && !m_painter.begin(this))
+        return false;
+    openPage();
+    return true;
+}
+
+bool PageCountingDevice::endPage()
+{
+    closePage();
+    return true;
+}
+
+QPaintEngine* PageCountingDevice::paintEngine() const
+{
+    return m_engine.get();
+}
+
+int PageCountingDevice::metric(PaintDeviceMetric metric) const
+{
+    switch (metric) {
+    case PdmWidth:
+        return horzRes();
+    case PdmHeight:
+        return vertRes();
+    case PdmWidthMM:
+        return horzSizeMm();
+    case PdmHeightMM:
+        return vertSizeMm();
+    case PdmNumColors:
+        return INT_MAX;
+    case PdmDepth:
+        return 32;
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY:
+        return m_dpi;
+    case PdmDevicePixelRatio:
+        return 1;
+    case PdmDevicePixelRatioScaled:
+        return static_cast<int>(devicePixelRatioFScale());
+    default:
+        return 0;
+    }
+}
+
+QSize PageImageDevice::imageSize(const QSizeF& paperMm, int dpi)
+{
+    return QSize(static_cast<int>(std::ceil(paperMm.width() * dpi / MmPerInch - 1e-6)),
+                 static_cast<int>(std::ceil(paperMm.height() * dpi / MmPerInch - 1e-6)));
+}
+
+PageImageDevice::PageImageDevice(const PrintableArea& area, int dpi, int imageDpi, int wantedPage)
+    : m_area(area), m_dpi(dpi), m_imageDpi(imageDpi), m_wanted(wantedPage),
+      m_image(imageSize(area.paperMm, imageDpi), QImage::Format_RGB32)
+{
+    // The renderer measures its fonts on the painter's device: at the printer's resolution, as on paper.
+    m_image.setDotsPerMeterX(dotsPerMetre(dpi));
+    m_image.setDotsPerMeterY(dotsPerMetre(dpi));
+    m_image.fill(Qt::white);
+}
+
+PageImageDevice::~PageImageDevice()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+bool PageImageDevice::beginPage()
+{
+    if (!m_painter.isActive()) {
+        if (m_image.isNull() || !m_painter.begin(&m_image))
+            return false;
+        m_painter.setRenderHints(QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform |
+                                 QPainter::LosslessImageRendering);
+        const double pixelsPerMm = m_imageDpi / MmPerInch;
+        m_painter.translate(m_area.marginsMm.left() * pixelsPerMm, m_area.marginsMm.top() * pixelsPerMm);
+        m_painter.scale(double(m_imageDpi) / m_dpi, double(m_imageDpi) / m_dpi);
+    }
+    if (openPage() && onWantedPage())
+        wipe();
+    return true;
+}
+
+bool PageImageDevice::endPage()
+{
+    if (onWantedPage())
+        m_page = m_image.copy();
+    closePage();
+    return true;
+}
+
+void PageImageDevice::drawTextRun(const TextRun& run)
+{
+    if (!onWantedPage())
+        return;
+    if (!run.glyphs->underline() && !run.glyphs->strikeOut()) {
+        PrintDevice::drawTextRun(run);
+        return;
+    }
+    QGlyphRun glyphs = *run.glyphs;
+    glyphs.setUnderline(false);
+    glyphs.setStrikeOut(false);
+    m_painter.drawGlyphRun(run.baseline, glyphs);
+    drawDecorations(run);
+}
+
+// Underline and strike-out as the glyph run would draw them, but at least one pixel thick.
+void PageImageDevice::drawDecorations(const TextRun& run)
+{
+    const QGlyphRun& glyphs = *run.glyphs;
+    const QRawFont font = glyphs.rawFont();
+    const QList<QPointF> positions = glyphs.positions();
+    if (positions.isEmpty())
+        return;
+    const QList<QPointF> advances = font.advancesForGlyphIndexes({glyphs.glyphIndexes().constLast()});
+    const double left = run.baseline.x() + positions.constFirst().x();
+    const double right = run.baseline.x() + positions.constLast().x() + (advances.isEmpty() ? 0 : advances[0].x());
+    const double thickness = std::max(1.0, font.lineThickness());
+    QPen pen(m_painter.pen().color(), thickness, Qt::SolidLine, Qt::FlatCap);
+    if (thickness < thinnestLine())
+        pen.setWidth(0);
+    m_painter.save();
+    m_painter.setPen(pen);
+    if (glyphs.underline()) {
+        const double y = run.baseline.y() + font.underlinePosition() + thickness / 2;
+        m_painter.drawLine(QPointF(left, y), QPointF(right, y));
+    }
+    if (glyphs.strikeOut()) {
+        const double y = run.baseline.y() - font.ascent() / 3;
+        m_painter.drawLine(QPointF(left, y), QPointF(right, y));
+    }
+    m_painter.restore();
+}
+
+// The pages before the wanted one may have drawn lines and pictures: the wanted page starts on clean paper.
+void PageImageDevice::wipe()
+{
+    m_painter.save();
+    m_painter.setClipping(false);
+    const QTransform toDevice = m_painter.transform();
+    m_painter.resetTransform();
+    m_painter.fillRect(m_image.rect(), Qt::white);
+    if (!m_outlines.empty()) {
+        m_painter.setTransform(toDevice);
+        m_painter.setPen(QPen(QColor(170, 200, 230), 0)); // a light blue hairline
+        m_painter.setBrush(Qt::NoBrush);
+        for (const QRectF& outline : m_outlines)
+            m_painter.drawRect(outline);
+    }
+    m_painter.restore();
+}
+
+QImage PageImageDevice::page()
+{
+    QImage page = m_page.isNull() ? m_image.copy() : m_page;
+    page.setDotsPerMeterX(dotsPerMetre(m_imageDpi));
+    page.setDotsPerMeterY(dotsPerMetre(m_imageDpi));
+    return page;
+}
+
+} // namespace kardeno

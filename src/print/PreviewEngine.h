@@ -1,0 +1,127 @@
+#pragma once
+
+#include "print/PreviewDevices.h"
+#include "print/PreviewPages.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kardeno {
+
+// Shows a beep and each alert text once: a preview walks the same printout again and again.
+class OnceReports : public AlertPresenter {
+public:
+    explicit OnceReports(AlertPresenter* alerts) : m_alerts(alerts) {}
+    int alertBox(int icon, const QString& text, int defaultButton, const QString& buttons) override;
+    PrintReports reports();
+
+private:
+    AlertPresenter* m_alerts;
+    QStringList m_shown;
+    bool m_beeped = false;
+};
+
+// The pages of a printout that is walked step by step (FormWalk: a form copy; LabelWalk: a sheet).
+//
+// Counting walks the printout once, on a device that draws nothing, and notes for every page where to start
+// again to reach it: the walk's position at the beginning of the step in which the page opens (the latest step
+// that began with no page open) and how many pages that restart opens before it. Drawing page N restarts a fresh
+// walk from its note on an image device that keeps page N only; the walk is stopped as soon as page N ends. So
+// no page costs more than its own step, a note is a few bytes, and nothing of a drawn page is kept.
+template <class Walk> class CheckpointPreview : public PreviewPages {
+public:
+    using MakeWalk =
+        std::function<std::unique_ptr<Walk>(PrintDevice&, PrintJobState&, PrintMonitor*, const PrintReports&)>;
+
+    CheckpointPreview(const PrintDestination& destination, MakeWalk makeWalk, AlertPresenter* alerts)
+        : m_dpi(destination.resolution > 0 ? destination.resolution : 600),
+          m_area(printableArea(destination.setup.pageSize(), destination.setup.orientation(), m_dpi,
+                               destination.printableMargins)),
+          m_makeWalk(std::move(makeWalk)), m_reports(alerts),
+          m_counter(std::make_unique<PageCountingDevice>(m_area, m_dpi)),
+          m_walk(m_makeWalk(*m_counter, m_countState, nullptr, m_reports.reports()))
+    {
+    }
+
+    // Rectangles in device units drawn lightly under every page (label cells).
+    void setOutlines(std::vector<QRectF> outlines) { m_outlines = std::move(outlines); }
+    Walk& countingWalk() { return *m_walk; }
+
+    int countedPages() const override { return static_cast<int>(m_pages.size()); }
+    bool countComplete() const override { return !m_walk; }
+
+    void countPages(int budgetMs) override
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (m_walk) {
+            if (!m_counter->pageOpen()) {
+                m_restart = m_walk->position();
+                m_opensSinceRestart = 0;
+            }
+            const int before = m_counter->pagesOpened();
+            const bool more = m_walk->step();
+            for (int page = before; page < m_counter->pagesOpened(); ++page)
+                m_pages.push_back({m_restart, m_opensSinceRestart++});
+            if (!more) {
+                m_walk.reset();
+                m_counter.reset();
+            }
+            if (clock.elapsed() >= budgetMs)
+                break;
+        }
+    }
+
+    QSizeF paperSizeMm() const override { return m_area.paperMm; }
+
+    QImage renderPage(int index, int dpi) override
+    {
+        if (index < 0 || index >= countedPages() || dpi <= 0)
+            return QImage();
+        const PageStart& start = m_pages[static_cast<std::size_t>(index)];
+        PageImageDevice device(m_area, m_dpi, dpi, start.opensBefore);
+        device.setOutlines(m_outlines);
+        PrintJobState state;
+        StopAfterPage monitor(device);
+        const std::unique_ptr<Walk> walk = m_makeWalk(device, state, &monitor, PrintReports());
+        walk->seek(start.restart);
+        while (!device.done() && walk->step()) {
+        }
+        return device.page();
+    }
+
+private:
+    struct PageStart {
+        typename Walk::Position restart;
+        int opensBefore;
+    };
+
+    // Ends the drawing walk once its page is done.
+    class StopAfterPage : public PrintMonitor {
+    public:
+        explicit StopAfterPage(const PageImageDevice& device) : m_device(device) {}
+        bool abortRequested() override { return m_device.done(); }
+
+    private:
+        const PageImageDevice& m_device;
+    };
+
+    int m_dpi;
+    PrintableArea m_area;
+    MakeWalk m_makeWalk;
+    OnceReports m_reports;
+    std::vector<QRectF> m_outlines;
+    std::vector<PageStart> m_pages;
+
+    PrintJobState m_countState;
+    std::unique_ptr<PageCountingDevice> m_counter; // both gone once the count is complete
+    std::unique_ptr<Walk> m_walk;
+    typename Walk::Position m_restart;
+    int m_opensSinceRestart = 0;
+};
+
+} // namespace kardeno

@@ -1,0 +1,71 @@
+#include "print/PreviewPages.h"
+
+#include "db/AddressDatabase.h"
+#include "platform/Beep.h"
+#include "print/PreviewEngine.h"
+
+#include <QDir>
+
+namespace kardeno {
+
+int OnceReports::alertBox(int icon, const QString& text, int defaultButton, const QString& buttons)
+{
+    if (m_shown.contains(text))
+        return defaultButton;
+    m_shown << text;
+    return m_alerts ? m_alerts->alertBox(icon, text, defaultButton, buttons) : defaultButton;
+}
+
+PrintReports OnceReports::reports()
+{
+    return {this, [this] {
+                if (!m_beeped)
+                    defaultBeep();
+                m_beeped = true;
+            }};
+}
+
+std::unique_ptr<PreviewPages> formPreview(AddressDatabase& db, const FormJobRequest& request,
+                                          const PrintDestination& destination)
+{
+    auto makeWalk = [&db, request](PrintDevice& device, PrintJobState& state, PrintMonitor* monitor,
+                                   const PrintReports& reports) {
+        return std::make_unique<FormWalk>(db, device, state, monitor, request, reports);
+    };
+    return std::make_unique<CheckpointPreview<FormWalk>>(destination, makeWalk, db.context().alerts);
+}
+
+std::unique_ptr<PreviewPages> labelPreview(AddressDatabase& db, const LabelJobRequest& request,
+                                           const PrintDestination& destination)
+{
+    auto makeWalk = [&db, request](PrintDevice& device, PrintJobState& state, PrintMonitor* monitor,
+                                   const PrintReports& reports) {
+        return std::make_unique<LabelWalk>(db, device, state, monitor, request, reports);
+    };
+    auto preview = std::make_unique<CheckpointPreview<LabelWalk>>(destination, makeWalk, db.context().alerts);
+    std::vector<QRectF> outlines;
+    for (const PrintCell& cell : preview->countingWalk().deviceCells())
+        outlines.emplace_back(QPointF(cell.left, cell.top), QPointF(cell.right, cell.bottom));
+    preview->setOutlines(std::move(outlines));
+    return preview;
+}
+
+std::unique_ptr<PreviewPages> editorPreview(AddressDatabase& db, std::int32_t recordIndex, const QByteArray& text,
+                                            const QString& pictureDir, const PrintDestination& destination)
+{
+    FormJobRequest request;
+    request.documentName = DocumentName::EditorText;
+    // The text stands in for a form file beside its pictures, so that they are looked up there first.
+    request.formPath = QDir(pictureDir.isEmpty() ? QDir::currentPath() : pictureDir)
+                           .absoluteFilePath(QStringLiteral("Bearbeiteter Text"));
+    request.selection = PrintSelection::ofRecords({recordIndex});
+    auto makeWalk = [&db, request, text](PrintDevice& device, PrintJobState& state, PrintMonitor* monitor,
+                                         const PrintReports& reports) {
+        auto walk = std::make_unique<FormWalk>(db, device, state, monitor, request, reports);
+        walk->printer().useFormText(request.formPath, text);
+        return walk;
+    };
+    return std::make_unique<CheckpointPreview<FormWalk>>(destination, makeWalk, db.context().alerts);
+}
+
+} // namespace kardeno
