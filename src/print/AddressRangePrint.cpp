@@ -1,7 +1,9 @@
 #include "print/AddressRangePrint.h"
 
+#include "db/AddressDatabase.h"
 #include "print/FormJob.h"
 #include "print/LabelRangePrint.h"
+#include "print/PrintoutPreviews.h"
 
 namespace kardeno {
 namespace {
@@ -16,6 +18,18 @@ private:
     AddressRangeWindow& m_window;
 };
 
+// The job of a choice: the form for the range from the shown address, with the window's search values.
+FormJobRequest formRequest(AddressRangeWindow& window, const QString& formPath, const PrintRangeResult& chosen,
+                           PrintRange range)
+{
+    FormJobRequest request;
+    request.documentName = DocumentName::Addresses;
+    request.formPath = formPath;
+    request.copies = chosen.copies;
+    request.selection = PrintSelection::ofRange(range, window.displayedIndex(), window.searchValues());
+    return request;
+}
+
 } // namespace
 
 void printAddressRange(AddressRangeWindow& window, AddressRangeDialogs& dialogs, int slot, const QString& formPath,
@@ -25,7 +39,16 @@ void printAddressRange(AddressRangeWindow& window, AddressRangeDialogs& dialogs,
         printLabelRange(window, dialogs, slot, formPath);
         return;
     }
-    const std::optional<PrintRangeResult> chosen = dialogs.askRange(slot, 1);
+    const RangePreview preview = [&](const PrintRangeResult& choice) -> std::unique_ptr<PreviewPages> {
+        const std::optional<PrintRange> range = printRangeFromKeyword(choice.rangeKeyword);
+        if (!range || !choice.destination)
+            return nullptr;
+        const FormJobRequest request = formRequest(window, formPath, choice, *range);
+        return previewWithOwnDatabase(window.database().context(), [&](AddressDatabase& db) {
+            return formPreview(db, request, *choice.destination);
+        });
+    };
+    const std::optional<PrintRangeResult> chosen = dialogs.askRange(slot, 1, preview);
     if (!chosen || !chosen->destination)
         return;
     const std::optional<PrintRange> range = printRangeFromKeyword(chosen->rangeKeyword);
@@ -34,12 +57,7 @@ void printAddressRange(AddressRangeWindow& window, AddressRangeDialogs& dialogs,
 
     window.acceptDisplayed();
     const std::int32_t displayed = window.displayedIndex();
-
-    FormJobRequest request;
-    request.documentName = DocumentName::Addresses;
-    request.formPath = formPath;
-    request.copies = chosen->copies;
-    request.selection = PrintSelection::ofRange(*range, displayed, window.searchValues());
+    const FormJobRequest request = formRequest(window, formPath, *chosen, *range);
     ShowEachAddress observer(window);
     FormJobTarget target;
     target.destination = *chosen->destination;

@@ -37,8 +37,8 @@ class AddressRangeDialogs {
 public:
     virtual ~AddressRangeDialogs() = default;
     // "Drucker-Dialog" on the printer slot, starting with copies: the range, the copies and the printer; nothing
-    // when the user cancels or no printer results.
-    virtual std::optional<PrintRangeResult> askRange(int slot, int copies) = 0;
+    // when the user cancels or no printer results. Its "&Vorschau" shows what preview gives for a choice.
+    virtual std::optional<PrintRangeResult> askRange(int slot, int copies, const RangePreview& preview) = 0;
     virtual PrintProgressWindow* progressWindow() = 0;
     virtual PrinterCatalog* catalog() = 0;
     // Nothing was printed: no address of the range, or the copies were 0.

@@ -2,6 +2,7 @@
 
 #include "db/AddressDatabase.h"
 #include "print/LabelRun.h"
+#include "print/PrintoutPreviews.h"
 
 namespace kardeno {
 namespace {
@@ -15,6 +16,17 @@ private:
     AddressRangeWindow& m_window;
 };
 
+LabelJobRequest labelRequest(AddressRangeWindow& window, const QString& formPath, const LabelLayout& layout,
+                             const PrintRangeResult& chosen, PrintRange range)
+{
+    LabelJobRequest request;
+    request.formPath = formPath;
+    request.layout = layout;
+    request.copies = chosen.copies;
+    request.selection = PrintSelection::ofRange(range, window.displayedIndex(), window.searchValues());
+    return request;
+}
+
 } // namespace
 
 void printLabelRange(AddressRangeWindow& window, AddressRangeDialogs& dialogs, int slot, const QString& formPath)
@@ -26,7 +38,16 @@ void printLabelRange(AddressRangeWindow& window, AddressRangeDialogs& dialogs, i
             showMessage(*context.alerts, ButtonSet::Ok, *refusal);
         return;
     }
-    const std::optional<PrintRangeResult> chosen = dialogs.askRange(slot, 1);
+    const RangePreview preview = [&](const PrintRangeResult& choice) -> std::unique_ptr<PreviewPages> {
+        const std::optional<PrintRange> range = printRangeFromKeyword(choice.rangeKeyword);
+        if (!range || !choice.destination)
+            return nullptr;
+        const LabelJobRequest request = labelRequest(window, formPath, layout, choice, *range);
+        return previewWithOwnDatabase(context, [&](AddressDatabase& db) {
+            return labelPreview(db, request, *choice.destination);
+        });
+    };
+    const std::optional<PrintRangeResult> chosen = dialogs.askRange(slot, 1, preview);
     if (!chosen || !chosen->destination)
         return;
     const std::optional<PrintRange> range = printRangeFromKeyword(chosen->rangeKeyword);
@@ -35,12 +56,7 @@ void printLabelRange(AddressRangeWindow& window, AddressRangeDialogs& dialogs, i
 
     window.acceptDisplayed();
     const std::int32_t displayed = window.displayedIndex();
-
-    LabelJobRequest request;
-    request.formPath = formPath;
-    request.layout = layout;
-    request.copies = chosen->copies;
-    request.selection = PrintSelection::ofRange(*range, displayed, window.searchValues());
+    const LabelJobRequest request = labelRequest(window, formPath, layout, *chosen, *range);
     ShowEachLabel observer(window);
     FormJobTarget target;
     target.destination = *chosen->destination;

@@ -79,4 +79,13 @@ PrintRangeResult PrintRangeController::print(int checkedButton, const QString& c
     return result;
 }
 
+PrintRangeResult PrintRangeController::preview(int checkedButton, const QString& copiesText)
+{
+    PrintRangeResult result;
+    result.rangeKeyword = rangeKeyword(checkedButton);
+    result.copies = copyCountFromText(copiesText);
+    result.destination = m_slots.previewDestination(m_slot);
+    return result;
+}
+
 } // namespace kardeno

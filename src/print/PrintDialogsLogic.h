@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace kardeno {
@@ -43,6 +44,12 @@ struct PrintRangeResult {
     std::optional<PrintDestination> destination; // nothing: no job
 };
 
+class PreviewPages;
+
+// What "&Vorschau" of "Drucker-Dialog" shows for a choice: the pages its printout would print; nothing when there
+// is nothing to show.
+using RangePreview = std::function<std::unique_ptr<PreviewPages>(const PrintRangeResult& chosen)>;
+
 class PrintRangeController {
 public:
     PrintRangeController(PrinterSlots& printerSlots, int slot) : m_slots(printerSlots), m_slot(slot) {}
@@ -53,6 +60,8 @@ public:
     void setUpPrinter();
     // "&Drucken": copies as typed (not limited), the range, and the slot's printer.
     PrintRangeResult print(int checkedButton, const QString& copiesText);
+    // "&Vorschau": the same choice, measured on the slot's printer without asking anything.
+    PrintRangeResult preview(int checkedButton, const QString& copiesText);
 
 private:
     PrinterSlots& m_slots;

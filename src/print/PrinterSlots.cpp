@@ -131,4 +131,24 @@ std::optional<PrintDestination> PrinterSlots::destinationFor(const PrinterChoice
     return destination;
 }
 
+PrintDestination PrinterSlots::previewDestination(int slot)
+{
+    const PrinterChoice chosen = choice(slot);
+    PrintDestination destination;
+    destination.setup = chosen;
+    destination.kind = PrintDestination::Kind::PdfFile;
+    destination.pdfPath = chosen.pdfFile;
+    destination.resolution = chosen.resolution > 0 ? chosen.resolution : 600;
+    if (!chosen.pdfFile.isEmpty())
+        return destination;
+    const QString printer = chosen.printerName.isEmpty() ? m_catalog.defaultPrinter() : chosen.printerName;
+    if (printer.isEmpty() || !m_catalog.hasPrinter(printer))
+        return destination;
+    destination.kind = PrintDestination::Kind::Printer;
+    destination.printerName = printer;
+    destination.resolution = resolutionFor(m_catalog, chosen, printer);
+    destination.printableMargins = m_catalog.printableMargins(printer, chosen);
+    return destination;
+}
+
 } // namespace kardeno

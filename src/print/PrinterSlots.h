@@ -62,6 +62,11 @@ public:
 
     std::optional<PrintDestination> destinationFor(const PrinterChoice& choice);
 
+    // The slot's printer as a preview measures its pages, without asking anything: its paper and the edges the
+    // printer cannot print on; the slot's paper alone when it prints into a file, when there is no printer at all
+    // or when the stored one is gone.
+    PrintDestination previewDestination(int slot);
+
 private:
     AppSettings& m_settings;
     PrinterCatalog& m_catalog;

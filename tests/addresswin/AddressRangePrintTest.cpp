@@ -44,7 +44,7 @@ struct ScriptedRangeDialogs : AddressRangeDialogs {
     int nothing = 0;
     QStringList failures;
 
-    std::optional<PrintRangeResult> askRange(int slot, int copies) override
+    std::optional<PrintRangeResult> askRange(int slot, int copies, const RangePreview&) override
     {
         asked.append({slot, copies});
         return answer;

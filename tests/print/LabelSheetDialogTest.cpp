@@ -51,6 +51,7 @@ public:
     }
     PageSize measureLabelPrinter() override { return page; }
     void showHelp() override { showHelpTopic(QStringLiteral("Etikettendruck")); }
+    bool showPreview(const LabelLayout&) override { return false; }
 };
 
 // "Aufkleberdruck" on settings saved in a configuration file of a fresh program directory, driven with real keys

@@ -3,13 +3,26 @@
 #include "app/MenuTables.h"
 #include "editor/EditorPrintout.h"
 #include "editor/ui/EditorWindow.h"
+#include "print/PreviewPages.h"
 #include "print/PrinterSlots.h"
+#include "print/PrintoutPreviews.h"
+#include "print/ui/PrintPreviewWindow.h"
 #include "print/ui/ProgressWindow.h"
 #include "print/ui/QtPrintDialogs.h"
 
 #include <QFileInfo>
 
 namespace kardeno {
+
+namespace {
+
+// Pictures named without a folder are looked up beside the text first.
+QString pictureDirOf(const AppContext& context, const EditorMemory& memory)
+{
+    return memory.editorFile.isEmpty() ? context.state.programDir : QFileInfo(memory.editorFile).absolutePath();
+}
+
+} // namespace
 
 void printEditorTextOnStandardPrinter(AppContext& context, const EditorMemory& memory, const QByteArray& text,
                                       QWidget* parent)
@@ -18,15 +31,28 @@ void printEditorTextOnStandardPrinter(AppContext& context, const EditorMemory& m
     QtPrintDialogs dialogs(parent);
     PrinterSlots printerSlots(context.settings, catalog, dialogs);
     ProgressWindow progress(parent);
-    // Pictures named without a folder are looked up beside the text first.
-    const QString pictureDir =
-        memory.editorFile.isEmpty() ? context.state.programDir : QFileInfo(memory.editorFile).absolutePath();
+    const QString pictureDir = pictureDirOf(context, memory);
     FormJobTarget target;
     target.catalog = &catalog;
     target.progress = &progress;
     const std::optional<FormJobResult> result = printOnStandardPrinter(context, text, pictureDir, printerSlots, target);
     if (result && result->outcome == PrintJob::Outcome::Failed && context.alerts)
         context.alerts->alertBox(IconStop, result->errorText, 1, QStringLiteral(" &OK "));
+}
+
+void previewEditorText(AppContext& context, const EditorMemory& memory, const QByteArray& text, QWidget* parent)
+{
+    CupsPrinterCatalog catalog;
+    QtPrintDialogs dialogs(parent);
+    PrinterSlots printerSlots(context.settings, catalog, dialogs);
+    const PrintDestination destination = printerSlots.previewDestination(PrinterSlot::Standard);
+    const QString pictureDir = pictureDirOf(context, memory);
+    const std::unique_ptr<PreviewPages> pages = previewWithOwnDatabase(context, [&](AddressDatabase& db) {
+        return editorPreview(db, addressToShow(db, context.state.currentRecord), text, pictureDir, destination);
+    });
+    PrintPreviewWindow window(*pages, parent);
+    if (window.run())
+        printEditorTextOnStandardPrinter(context, memory, text, parent);
 }
 
 void runFormEditor(AppContext& context, EditorMemory& memory, QWidget* parent)
@@ -37,6 +63,9 @@ void runFormEditor(AppContext& context, EditorMemory& memory, QWidget* parent)
             printEditorTextOnStandardPrinter(context, memory, text, printParent);
         },
         parent);
+    window.setPreviewer([&context, &memory](const QByteArray& text, QWidget* previewParent) {
+        previewEditorText(context, memory, text, previewParent);
+    });
     window.run();
 }
 

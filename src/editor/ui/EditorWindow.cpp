@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -134,6 +135,31 @@ void EditorWindow::menuChosen(int index)
         activateWindow();
         m_text->setFocus();
         finishIfDone();
+    });
+}
+
+void EditorWindow::setPreviewer(TextPrinter previewer)
+{
+    m_previewer = std::move(previewer);
+    if (m_previewEntry || !m_previewer)
+        return;
+    QAction* print = menuAction(EditorMenuIndex::Print);
+    auto* menu = qobject_cast<QMenu*>(print->parent());
+    const QList<QAction*> entries = menu->actions();
+    QAction* next = entries.value(entries.indexOf(print) + 1);
+    m_previewEntry = new QAction(QStringLiteral("&Vorschau..."), menu);
+    m_previewEntry->setObjectName(QStringLiteral("editorMenuPreview"));
+    menu->insertAction(next, m_previewEntry);
+    connect(m_previewEntry, &QAction::triggered, this, &EditorWindow::previewChosen);
+}
+
+void EditorWindow::previewChosen()
+{
+    m_guard.run([this] {
+        if (m_previewer)
+            m_previewer(m_text->text(), this);
+        activateWindow();
+        m_text->setFocus();
     });
 }
 

@@ -27,6 +27,10 @@ public:
     EditorWindow(AppContext& context, EditorMemory& memory, TextPrinter printer, QWidget* parent = nullptr);
     ~EditorWindow() override;
 
+    // Adds "&Vorschau..." to the "&Datei" menu, right after "&Drucken...": it shows the text through previewer.
+    void setPreviewer(TextPrinter previewer);
+    QAction* previewEntry() const { return m_previewEntry; }
+
     // Shows the window maximised, loads the current file and runs until the user leaves the editor.
     // A failure inside the window closes it and is thrown again here.
     void run();
@@ -55,6 +59,7 @@ private:
     void buildMenu();
     void buildSystemMenu();
     void menuChosen(int index);
+    void previewChosen();
     void closeRequested();
     void finishIfDone();
     void updateEditEntries();
@@ -62,11 +67,13 @@ private:
     AppContext& m_context;
     EditorMemory& m_memory;
     TextPrinter m_printer;
+    TextPrinter m_previewer;
     EditorTextEdit* m_text;
     EditorController m_controller;
     std::map<int, QAction*> m_actions;
     QMenu* m_systemMenu = nullptr;
     QAction* m_closeEntry = nullptr;
+    QAction* m_previewEntry = nullptr;
     ModalGuard m_guard{*this};
 };
 

@@ -20,11 +20,12 @@ public:
     {
     }
 
-    std::optional<PrintRangeResult> askRange(int slot, int copies) override
+    std::optional<PrintRangeResult> askRange(int slot, int copies, const RangePreview& preview) override
     {
         PrinterSlots printerSlots(m_context.settings, m_catalog, m_dialogs);
         PrintRangeController controller(printerSlots, slot);
         PrintRangeDialog dialog(controller, copies, m_parent);
+        dialog.setPreview(preview);
         return dialog.run();
     }
     PrintProgressWindow* progressWindow() override { return &m_progress; }

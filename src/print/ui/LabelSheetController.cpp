@@ -2,6 +2,7 @@
 
 #include "platform/Text.h"
 #include "print/LabelLayoutFile.h"
+#include "print/LabelRun.h"
 #include "print/ui/LabelSheetForm.h"
 #include "settings/ConfigFile.h"
 
@@ -123,6 +124,9 @@ void LabelSheetController::dispatch(int id)
     case LabelSheetControl::Save:
         saveLayout();
         break;
+    case LabelSheetControl::Preview:
+        preview();
+        return;
     default:
         break;
     }
@@ -145,6 +149,19 @@ void LabelSheetController::saveLayout()
         return;
     if (const std::optional<LabelFileProblem> problem = saveLabelLayoutFile(path, m_context.settings.labelSettings))
         showMessage(*m_context.alerts, ButtonSet::Ok, problem->message, {0, problem->detail, false});
+}
+
+// The layout as typed (the field just left has taken its rule); the input goes on in the same field.
+void LabelSheetController::preview()
+{
+    const LabelLayout shown = layout();
+    if (const std::optional<Message> refusal = labelLayoutRefusal(shown)) {
+        showMessage(*m_context.alerts, ButtonSet::Ok, *refusal);
+    } else if (m_actions.showPreview(shown)) {
+        accept();
+        return;
+    }
+    enterField(m_field);
 }
 
 void LabelSheetController::accept()

@@ -22,11 +22,14 @@ public:
     // The page of the label printer in whole millimetres, as a job on it would measure it.
     virtual PageSize measureLabelPrinter() = 0;
     virtual void showHelp() = 0;
+    // "&Vorschau": a sheet of the layout filled with the first addresses; true when the user chose to print.
+    virtual bool showPreview(const LabelLayout& layout) = 0;
 };
 
 // The rules of "Aufkleberdruck": the field loop over the eleven label settings with their input rules, and what
 // the buttons do. The window draws what this class holds and forwards the user's acts. "Aus&wahl" saves every
-// setting (a failure to write is thrown as FileError); "&Abbruch", Esc and the close box read them again.
+// setting (a failure to write is thrown as FileError); "&Abbruch", Esc and the close box read them again. "&Vorschau"
+// shows a sheet of the layout as typed; its "&Drucken" goes on as "Aus&wahl" does.
 class LabelSheetController {
 public:
     LabelSheetController(AppContext& context, LabelSheetActions& actions);
@@ -53,6 +56,7 @@ private:
     void dispatch(int id);
     void loadLayout();
     void saveLayout();
+    void preview();
     void accept();
     void cancel();
 

@@ -7,8 +7,10 @@
 #include "print/LabelRun.h"
 #include "print/PrinterCatalog.h"
 #include "print/PrinterSlots.h"
+#include "print/PrintoutPreviews.h"
 #include "print/ui/LabelSheetForm.h"
 #include "print/ui/LabelSheetView.h"
+#include "print/ui/PrintPreviewWindow.h"
 #include "print/ui/QtPrintDialogs.h"
 
 #include <QApplication>
@@ -83,6 +85,20 @@ PageSize DesktopLabelSheetActions::measureLabelPrinter()
 void DesktopLabelSheetActions::showHelp()
 {
     showHelpTopic(QStringLiteral("Etikettendruck"));
+}
+
+bool DesktopLabelSheetActions::showPreview(const LabelLayout& layout)
+{
+    CupsPrinterCatalog catalog;
+    QtPrintDialogs dialogs(m_parent);
+    PrinterSlots printerSlots(m_context.settings, catalog, dialogs);
+    const std::unique_ptr<PreviewPages> pages =
+        labelSheetSample(m_context, layout, printerSlots.previewDestination(PrinterSlot::Label));
+    PrintPreviewWindow window(*pages, m_parent);
+    const bool print = window.run();
+    if (m_parent)
+        m_parent->activateWindow();
+    return print;
 }
 
 LabelSheetDialog::LabelSheetDialog(LabelSheetController& controller, QWidget* parent)

@@ -52,6 +52,7 @@ public:
     void setUpLabelPrinter() override;
     PageSize measureLabelPrinter() override;
     void showHelp() override;
+    bool showPreview(const LabelLayout& layout) override;
 
 private:
     AppContext& m_context;

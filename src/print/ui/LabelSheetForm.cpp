@@ -37,6 +37,8 @@ const std::vector<LabelSheetButton>& labelSheetButtons()
         {LabelSheetControl::Accept, "Aus&wahl", 20, 23, 14, 1.8},
         {LabelSheetControl::Cancel, "&Abbruch", 36, 23, 14, 1.8},
         {LabelSheetControl::Help, "?", 52, 23, 14, 1.8},
+        // Under the picture of the sheet, in the row of the layout file buttons.
+        {LabelSheetControl::Preview, "&Vorschau", 2, 19, 9, 1.3},
     };
     return buttons;
 }

@@ -13,12 +13,13 @@ namespace kardeno {
 // "Aufkleberdruck" on the character grid of the fixed-pitch font: 72 columns by 27 lines.
 
 namespace LabelSheetControl {
-constexpr int Help = 101;   // "?"
-constexpr int Accept = 104; // "Aus&wahl"
-constexpr int Cancel = 105; // "&Abbruch"
-constexpr int Setup = 109;  // "&Einrichtung"
-constexpr int Load = 150;   // "Aufklebertype &laden"
-constexpr int Save = 151;   // "Aufklebertype &speichern"
+constexpr int Help = 101;    // "?"
+constexpr int Accept = 104;  // "Aus&wahl"
+constexpr int Cancel = 105;  // "&Abbruch"
+constexpr int Setup = 109;   // "&Einrichtung"
+constexpr int Load = 150;    // "Aufklebertype &laden"
+constexpr int Save = 151;    // "Aufklebertype &speichern"
+constexpr int Preview = 152; // "&Vorschau"
 // Controls with these ids only move on to the next field.
 constexpr int FirstFieldLoopId = 110;
 constexpr int LastFieldLoopId = 149;

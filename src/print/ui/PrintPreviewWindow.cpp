@@ -192,6 +192,13 @@ void PrintPreviewWindow::refresh()
         m_counter.start();
 }
 
+// The keys belong to the preview at once, also where no window manager hands them over.
+void PrintPreviewWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    activateWindow();
+}
+
 bool PrintPreviewWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_scroll && event->type() == QEvent::Resize)

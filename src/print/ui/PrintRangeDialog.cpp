@@ -1,6 +1,9 @@
 #include "print/ui/PrintRangeDialog.h"
 
+#include "platform/Beep.h"
 #include "platform/Help.h"
+#include "print/PreviewPages.h"
+#include "print/ui/PrintPreviewWindow.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -46,32 +49,67 @@ PrintRangeDialog::PrintRangeDialog(PrintRangeController& controller, int copies,
     auto* print = new QPushButton(QStringLiteral("&Drucken"), this);
     print->setObjectName(QStringLiteral("printButton"));
     print->setDefault(true);
+    m_previewButton = new QPushButton(QStringLiteral("&Vorschau"), this);
+    m_previewButton->setObjectName(QStringLiteral("previewButton"));
+    m_previewButton->setAutoDefault(false);
+    m_previewButton->hide();
     auto* help = new QPushButton(QStringLiteral("&Hilfe"), this);
     help->setObjectName(QStringLiteral("helpButton"));
     help->setAutoDefault(false);
     auto* cancel = new QPushButton(QStringLiteral("&Abbruch"), this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     cancel->setAutoDefault(false);
-    for (QPushButton* b : {setup, print, help, cancel})
+    for (QPushButton* b : {setup, print, m_previewButton, help, cancel})
         buttons->addWidget(b);
     layout->addLayout(buttons);
     print->setFocus();
 
     connect(setup, &QPushButton::clicked, this, [this] { m_guard.run([this] { m_controller.setUpPrinter(); }); });
-    connect(print, &QPushButton::clicked, this, [this] {
-        const bool printed = m_guard.run([this] {
-            int checked = -1;
-            for (int i = 0; i < 5; ++i) {
-                if (m_ranges[i]->isChecked())
-                    checked = i;
-            }
-            m_result = m_controller.print(checked, m_copies->text());
-        });
-        if (printed)
-            accept();
-    });
+    connect(print, &QPushButton::clicked, this, &PrintRangeDialog::print);
+    connect(m_previewButton, &QPushButton::clicked, this, &PrintRangeDialog::showPreview);
     connect(help, &QPushButton::clicked, this, [] { showHelpTopic(QStringLiteral("Druckerdialog")); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void PrintRangeDialog::setPreview(RangePreview preview)
+{
+    m_preview = std::move(preview);
+    m_previewButton->setVisible(bool(m_preview));
+}
+
+int PrintRangeDialog::checkedRange() const
+{
+    int checked = -1;
+    for (int i = 0; i < 5; ++i) {
+        if (m_ranges[i]->isChecked())
+            checked = i;
+    }
+    return checked;
+}
+
+void PrintRangeDialog::print()
+{
+    if (m_guard.run([this] { m_result = m_controller.print(checkedRange(), m_copies->text()); }))
+        accept();
+}
+
+// The pages the choice would print; the dialog stays open after the preview, unless its "&Drucken" prints them
+// as "&Drucken" of this dialog does.
+void PrintRangeDialog::showPreview()
+{
+    bool printChosen = false;
+    m_guard.run([&] {
+        const std::unique_ptr<PreviewPages> pages = m_preview(m_controller.preview(checkedRange(), m_copies->text()));
+        if (!pages) {
+            defaultBeep();
+            return;
+        }
+        PrintPreviewWindow window(*pages, this);
+        printChosen = window.run();
+    });
+    activateWindow();
+    if (printChosen)
+        print();
 }
 
 std::optional<PrintRangeResult> PrintRangeDialog::run()

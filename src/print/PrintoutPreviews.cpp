@@ -1,0 +1,87 @@
+#include "print/PrintoutPreviews.h"
+
+#include "db/AddressDatabase.h"
+#include "print/PrintCommands.h"
+
+#include <cmath>
+
+namespace kardeno {
+namespace {
+
+class PagesWithOwnDatabase : public PreviewPages {
+public:
+    PagesWithOwnDatabase(std::unique_ptr<AddressDatabase> db, std::unique_ptr<PreviewPages> pages)
+        : m_db(std::move(db)), m_pages(std::move(pages))
+    {
+    }
+
+    int countedPages() const override { return m_pages->countedPages(); }
+    bool countComplete() const override { return m_pages->countComplete(); }
+    void countPages(int budgetMs) override { m_pages->countPages(budgetMs); }
+    QSizeF paperSizeMm() const override { return m_pages->paperSizeMm(); }
+    QImage renderPage(int index, int dpi) override { return m_pages->renderPage(index, dpi); }
+
+private:
+    std::unique_ptr<AddressDatabase> m_db; // declared first: the pages that read it go before it
+    std::unique_ptr<PreviewPages> m_pages;
+};
+
+// The cells of the first sheet that take an address.
+int freeCellsOfFirstSheet(const LabelLayout& layout)
+{
+    const int cells = static_cast<int>(std::min<double>(layout.labelsPerSheet(), MaxLabelsPerSheet));
+    int free = 0;
+    for (int position = 1; position <= cells; ++position) {
+        if (!layout.cellStaysEmpty(position, 1))
+            ++free;
+    }
+    return free;
+}
+
+} // namespace
+
+std::unique_ptr<PreviewPages>
+previewWithOwnDatabase(AppContext& context,
+                       const std::function<std::unique_ptr<PreviewPages>(AddressDatabase& db)>& pagesOf)
+{
+    auto db = std::make_unique<AddressDatabase>(context, FileAccess::ReadOnly);
+    std::unique_ptr<PreviewPages> pages = pagesOf(*db);
+    if (!pages)
+        return nullptr;
+    return std::make_unique<PagesWithOwnDatabase>(std::move(db), std::move(pages));
+}
+
+std::int32_t addressToShow(AddressDatabase& db, std::int32_t current)
+{
+    AddressRecord record;
+    if (current >= 0 && db.peekAddress(current, record) && !record.isDeleted())
+        return current;
+    const std::int32_t count = db.recordCount();
+    for (std::int32_t index = 0; index < count; ++index) {
+        if (db.peekAddress(index, record) && !record.isDeleted())
+            return index;
+    }
+    return -1;
+}
+
+std::unique_ptr<PreviewPages> labelSheetSample(AppContext& context, const LabelLayout& layout,
+                                               const PrintDestination& destination)
+{
+    return previewWithOwnDatabase(context, [&](AddressDatabase& db) {
+        std::vector<std::int32_t> first;
+        const int wanted = freeCellsOfFirstSheet(layout);
+        const std::int32_t count = db.recordCount();
+        AddressRecord record;
+        for (std::int32_t index = 0; index < count && static_cast<int>(first.size()) < wanted; ++index) {
+            if (db.peekAddress(index, record) && !record.isDeleted())
+                first.push_back(index);
+        }
+        LabelJobRequest request;
+        request.formPath = formOf(context.settings, FormSetting::AddressLabels);
+        request.layout = layout;
+        request.selection = PrintSelection::ofRecords(std::move(first));
+        return labelPreview(db, request, destination);
+    });
+}
+
+} // namespace kardeno
