@@ -260,6 +260,50 @@ TEST_F(PreviewEntriesTest, PrintRangeDialogPreviewsTheLettersItPrints)
     EXPECT_FALSE(main.isRunningCommand());
 }
 
+// The label printout of the address window: "&Vorschau" of its print range dialog shows the sheets of the range
+// with the cells of the layout; closing it prints nothing.
+TEST_F(PreviewEntriesTest, PrintRangeDialogOfTheLabelRunPreviewsItsSheets)
+{
+    context.settings.labelSettings = {"2", "2", "0", "0", "0", "0", "0", "0", "N", "1", "N"};
+    saveSettings(context);
+    int shownCount = -1;
+    test::whenModal<LabelSheetDialog>([&](LabelSheetDialog* dialog) {
+        test::whenModal<AddressWindow>([&](AddressWindow* window) {
+            test::whenModal<PrintRangeDialog>([&](PrintRangeDialog* range) {
+                QRadioButton* all = range->rangeButton(4);
+                QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(all->fontMetrics().averageCharWidth() * 4, 5));
+                test::whenModal<PrintPreviewWindow>([&](PrintPreviewWindow* w) {
+                    EXPECT_TRUE(QTest::qWaitFor([w] { return w->navigator().countComplete(); }));
+                    shownCount = w->navigator().countedPages();
+                    AddressDatabase db(context, FileAccess::ReadOnly);
+                    LabelJobRequest request;
+                    request.formPath = formOf(context.settings, FormSetting::AddressLabels);
+                    request.layout = LabelLayout::fromSettings(context.settings.labelSettings);
+                    request.selection = PrintSelection::ofRange(PrintRange::All, 0, AddressRecord());
+                    const std::unique_ptr<PreviewPages> reference =
+                        labelPreview(db, request, destination(PrinterSlot::Label));
+                    expectPagesEqual(w, *reference);
+                    QTest::mouseClick(namedButton(w, "closeButton"), Qt::LeftButton);
+                });
+                QTest::mouseClick(range->previewButton(), Qt::LeftButton);
+                QTest::mouseClick(namedButton(range, "cancelButton"), Qt::LeftButton);
+            });
+            QTest::mouseClick(window->button(ControlId::MainAction), Qt::LeftButton);
+            QTest::mouseClick(window->button(ControlId::Cancel), Qt::LeftButton);
+        });
+        QTest::mouseClick(dialog->button(LabelSheetControl::Accept), Qt::LeftButton);
+    });
+    alerts.pushAnswer(AnswerNo); // the blank form the window opens on is not stored
+    MainWindow main(context, commands);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QTest::keyClick(&main, Qt::Key_F9);
+
+    // 2 x 2 labels, the first used: Meier, Schulze, Kühn fill the first sheet.
+    EXPECT_EQ(shownCount, 1);
+    EXPECT_FALSE(QFile::exists(pdfPath(PrinterSlot::Label)));
+}
+
 // "&Vorschau" of "Aufkleberdruck": a sheet of the layout as typed, filled with the first addresses; closing it
 // goes back to the field, its "&Drucken" goes on as "Aus&wahl" does (the layout is kept).
 TEST_F(PreviewEntriesTest, LabelDialogPreviewsASheetOfTheTypedLayout)
