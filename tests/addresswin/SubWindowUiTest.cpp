@@ -1,4 +1,5 @@
 #include "SubWindowFixture.h"
+#include "../FileDialogs.h"
 #include "../ModalWindows.h"
 
 #include "addresswin/ui/AddressFormView.h"
@@ -12,7 +13,6 @@
 #include "platform/Beep.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -128,10 +128,7 @@ QColor colourAt(QWidget& widget, const QPoint& at)
     return widget.grab().toImage().pixelColor(at);
 }
 
-// Switched off: on the offscreen platform the picture file dialog now and then keeps refusing the chosen file,
-// and the test then waits for it without end (about one run in six). The preview rules themselves are covered by
-// the controller tests; the window's part is to be driven again once the dialog is answered reliably.
-TEST_F(SubWindowUi, DISABLED_MultimediaWindowPreviewsABitmapAndBeepsForAPcx)
+TEST_F(SubWindowUi, MultimediaWindowPreviewsABitmapAndBeepsForAPcx)
 {
     writeMain({person("1", "Erster").bytes});
     const QString bmp = path(QStringLiteral("rot.bmp"));
@@ -149,10 +146,7 @@ TEST_F(SubWindowUi, DISABLED_MultimediaWindowPreviewsABitmapAndBeepsForAPcx)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Multimediaerfassung   [0.Datensatz]"));
     const GridMetrics& grid = window.grid();
     auto choose = [&](const QString& file) {
-        whenModal<QFileDialog>([file](QFileDialog* dialog) {
-            dialog->selectFile(file);
-            static_cast<QDialog*>(dialog)->accept();
-        });
+        whenFileDialog(file);
         QTest::mouseClick(window.button(SubWindowControl::ChoosePicture), Qt::LeftButton);
     };
 
