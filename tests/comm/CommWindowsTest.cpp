@@ -1,4 +1,5 @@
 #include "ModemTestSupport.h"
+#include "../FileDialogs.h"
 #include "../ModalWindows.h"
 
 #include "app/CommandTable.h"
@@ -187,8 +188,7 @@ TEST_F(CommWindows, ChoosingTheHandOverProgram)
             for (int i = 0; i < types->count(); ++i)
                 filters << types->itemText(i).trimmed();
         }
-        dialog->selectFile(program);
-        static_cast<QDialog*>(dialog)->accept();
+        chooseInFileDialog(dialog, program);
     });
     EXPECT_TRUE(chooseHandOverProgram(context, nullptr));
     EXPECT_EQ(title, QStringLiteral("Programm zur Modemübergabe wählen"));
@@ -218,10 +218,7 @@ TEST_F(CommWindows, TheSpecialSettingsWindowReachesTheSerialPortDialogAndTheProg
             QTest::mouseClick(serial->control(SerialDialogId::Cancel), Qt::LeftButton);
         });
         QTest::mouseClick(settings->button(SettingsControl::SerialPort), Qt::LeftButton);
-        whenModal<QFileDialog>([&](QFileDialog* dialog) {
-            dialog->selectFile(program);
-            static_cast<QDialog*>(dialog)->accept();
-        });
+        whenFileDialog(program);
         QTest::mouseClick(settings->button(SettingsControl::HandOver), Qt::LeftButton);
         QTest::mouseClick(settings->button(SettingsControl::Accept), Qt::LeftButton);
     });

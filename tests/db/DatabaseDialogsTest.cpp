@@ -1,4 +1,5 @@
 #include "DbTestSupport.h"
+#include "../FileDialogs.h"
 
 #include "app/CommandTable.h"
 #include "app/MenuTables.h"
@@ -6,7 +7,6 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -31,21 +31,13 @@ struct SeenDialog {
 // Answers the next file dialog with path (or cancels it when path is empty) and notes how it looked.
 void answerNextDialog(SeenDialog& seen, const QString& path)
 {
-    QTimer::singleShot(0, [&seen, path] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QFileDialog*>(widget);
-            if (!dialog || !dialog->isVisible())
-                continue;
-            seen = {dialog->windowTitle(), dialog->nameFilters(), dialog->defaultSuffix(), dialog->acceptMode(),
-                    dialog->fileMode()};
-            if (path.isEmpty()) {
-                dialog->reject();
-            } else {
-                dialog->selectFile(path);
-                static_cast<QDialog*>(dialog)->accept(); // runs the file dialog's own checks
-            }
-            return;
-        }
+    whenModal<QFileDialog>([&seen, path](QFileDialog* dialog) {
+        seen = {dialog->windowTitle(), dialog->nameFilters(), dialog->defaultSuffix(), dialog->acceptMode(),
+                dialog->fileMode()};
+        if (path.isEmpty())
+            dialog->reject();
+        else
+            chooseInFileDialog(dialog, path); // the file dialog's own checks run on Enter
     });
 }
 

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "../FileDialogs.h"
 #include "../ModalWindows.h"
 
 #include "app/CommandTable.h"
@@ -130,9 +131,7 @@ void answerFileDialog(const QString& path, QFileDialog* seen = nullptr)
             dialog.reject();
             return;
         }
-        // Typed into the name field, which has the focus, and confirmed with Enter.
-        QTest::keyClicks(QApplication::focusWidget(), path);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        test::chooseInFileDialog(&dialog, path);
     });
 }
 

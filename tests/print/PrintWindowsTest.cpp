@@ -2,6 +2,7 @@
 // the print range dialog, the file dialogs and "Formulare", driven with real events on the offscreen platform.
 
 #include "TestSupport.h"
+#include "../FileDialogs.h"
 #include "../ModalWindows.h"
 
 #include "addresswin/ui/AddressWindow.h"
@@ -72,12 +73,10 @@ void answerFileDialog(QWidget* modal, const QString& path, QString* title = null
         *title = dialog->windowTitle();
     if (filters)
         *filters = dialog->nameFilters();
-    if (path.isEmpty()) {
+    if (path.isEmpty())
         dialog->reject();
-    } else {
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();
-    }
+    else
+        test::chooseInFileDialog(dialog, path);
 }
 
 struct RecordingHelp : HelpViewer {
