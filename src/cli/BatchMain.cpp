@@ -47,10 +47,11 @@
     X("print", runPrintCommand, Paints, Shared,                                                                      \
       "kardeno print [--db DATEI] --form FORMULAR (--record N | --all | --list DATEI | --search FELD=BEGRIFF ... "    \
       "| --range nur|suche|von|ab|alle [--at N] [--search FELD=BEGRIFF ...]) [--copies N] "                           \
-      "(--pdf AUSGABE.pdf | --printer NAME)")                                                                          \
+      "(--pdf AUSGABE.pdf | --printer NAME | --png ORDNER [--dpi N])")                                                 \
     X("labels", runLabelsCommand, Paints, Shared,                                                                    \
       "kardeno labels [--db DATEI] [--form FORMULAR] [--layout DATEI.AUF] (--all | --search FELD=BEGRIFF ... "       \
-      "| --record N | --range nur|suche|von|ab|alle --at N) [--copies N] (--pdf AUSGABE.pdf | --printer NAME)")      \
+      "| --record N | --range nur|suche|von|ab|alle --at N) [--copies N] "                                            \
+      "(--pdf AUSGABE.pdf | --printer NAME | --png ORDNER [--dpi N])")                                                 \
     X("sort", runSortCommand, DrawsNothing, Exclusive,                                                               \
       "kardeno sort [--db DATEI] --field FELD [--descending] [--numeric]")                                            \
     X("renumber", runRenumberCommand, DrawsNothing, Exclusive, "kardeno renumber [--db DATEI]")                      \
@@ -113,6 +114,13 @@ QString helpText()
     text += QStringLiteral("\nGemeinsame Optionen:\n"
                            "  --db DATEI           die Adressendatei (sonst die der Konfiguration)\n"
                            "  --program-dir VERZ   wo Formulare und ZEKKarde.CFG liegen (sonst das Programmverzeichnis)\n\n"
+                           "Seitenbilder (print, labels):\n"
+                           "  --png ORDNER         jede Seite als PNG-Bild in ORDNER: Seite-0001.png, Seite-0002.png, ...\n"
+                           "                       (bei mehr als 9999 Seiten mit mehr Stellen); wie die Druckvorschau sie\n"
+                           "                       zeigt; allein oder zusätzlich zu --pdf oder --printer. Seitenbilder\n"
+                           "                       eines früheren Aufrufs (Seite-*.png) in ORDNER werden ersetzt.\n"
+                           "  --dpi N              Auflösung der Bilder, 10 bis 600 Punkte pro Zoll (sonst 96: die\n"
+                           "                       Vorschau bei 100 %)\n\n"
                            "Rückgabewert: 0 erfolgreich, 1 Fehler (Meldung auf stderr), 2 falscher Aufruf.\n");
     return text;
 }

@@ -1,11 +1,13 @@
 #include "cli/BatchContext.h"
 #include "cli/Interrupts.h"
+#include "cli/PngPages.h"
 #include "cli/PrintOptions.h"
 #include "cli/SearchTerms.h"
 #include "db/AddressDatabase.h"
 #include "platform/CodePage.h"
 #include "print/LabelLayoutFile.h"
 #include "print/LabelRun.h"
+#include "print/PreviewPages.h"
 #include "print/PrinterCatalog.h"
 #include "print/PrinterSlots.h"
 #include "settings/SettingIndex.h"
@@ -32,6 +34,8 @@ int runLabelsCommand(BatchContext& batch)
     const std::optional<QString> copiesText = args.takeValue(QStringLiteral("--copies"));
     const std::optional<QString> pdf = args.takeValue(QStringLiteral("--pdf"));
     const std::optional<QString> printer = args.takeValue(QStringLiteral("--printer"));
+    const std::optional<QString> png = args.takeValue(QStringLiteral("--png"));
+    const std::optional<QString> dpi = args.takeValue(QStringLiteral("--dpi"));
     const QString problem = args.usageProblem();
     if (!problem.isEmpty())
         return batch.usageError(problem);
@@ -42,8 +46,13 @@ int runLabelsCommand(BatchContext& batch)
     if (selections != 1 || (!searchTerms.isEmpty() && (all || record)))
         return batch.usageError(QStringLiteral("Bitte genau eine Auswahl angeben: --all, --search FELD=BEGRIFF, "
                                                "--record N oder --range BEREICH --at N."));
-    if ((pdf ? 1 : 0) + (printer ? 1 : 0) != 1)
-        return batch.usageError(QStringLiteral("Bitte genau ein Ziel angeben: --pdf DATEI oder --printer NAME."));
+    const int destinations = (pdf ? 1 : 0) + (printer ? 1 : 0);
+    if (destinations > 1 || (destinations == 0 && !png))
+        return batch.usageError(destinationProblem());
+    QString pngProblem;
+    const std::optional<PngOutput> pictures = pngOutput(png, dpi, pngProblem);
+    if (!pngProblem.isEmpty())
+        return batch.usageError(pngProblem);
     if (form && form->trimmed().isEmpty())
         return batch.usageError(QStringLiteral("Bei --form fehlt der Dateiname."));
     if (layoutFile && layoutFile->trimmed().isEmpty())
@@ -115,7 +124,8 @@ int runLabelsCommand(BatchContext& batch)
 
     CupsPrinterCatalog catalog;
     const std::optional<PrintDestination> destination =
-        batchDestination(batch, catalog, PrinterSlot::Label, pdf, printer);
+        destinations > 0 ? batchDestination(batch, catalog, PrinterSlot::Label, pdf, printer)
+                         : pictureDestination(settings, PrinterSlot::Label);
     if (!destination)
         return ExitError;
 
@@ -137,28 +147,24 @@ int runLabelsCommand(BatchContext& batch)
     request.layout = layout;
     request.copies = copies;
     request.selection = PrintSelection::ofRecords(std::move(indexes));
-    FormJobTarget target;
-    target.destination = *destination;
-    target.catalog = &catalog;
-    target.progress = &monitor;
-    target.failureAborts = true;
-    const LabelJobResult result = printLabelJob(database, request, target);
-    switch (result.outcome) {
-    case PrintJob::Outcome::Printed:
+    if (destinations > 0) {
+        FormJobTarget target;
+        target.destination = *destination;
+        target.catalog = &catalog;
+        target.progress = &monitor;
+        target.failureAborts = true;
+        const LabelJobResult result = printLabelJob(database, request, target);
+        if (result.outcome != PrintJob::Outcome::Printed)
+            return reportUnprinted(batch, result.outcome, result.errorText);
         batch.out.write(
             QStringLiteral("%1 Bogen mit %2 Aufklebern gedruckt.\n").arg(result.sheets).arg(result.labels).toUtf8());
-        return ExitOk;
-    case PrintJob::Outcome::Empty:
-        batch.message(QStringLiteral("Es wurde nichts gedruckt."));
-        return ExitError;
-    case PrintJob::Outcome::Aborted:
-        batch.message(QStringLiteral("Der Druck wurde abgebrochen."));
-        return ExitError;
-    case PrintJob::Outcome::Failed:
-        batch.message(result.errorText);
-        return ExitError;
     }
-    return ExitError;
+    if (pictures) {
+        const std::unique_ptr<PreviewPages> pages =
+            labelPreview(database, request, pictureSetup(*destination, catalog));
+        return writePngPages(batch, *pages, *pictures);
+    }
+    return ExitOk;
 }
 
 } // namespace kardeno

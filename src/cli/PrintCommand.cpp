@@ -1,5 +1,6 @@
 #include "cli/BatchContext.h"
 #include "cli/Interrupts.h"
+#include "cli/PngPages.h"
 #include "cli/PrintOptions.h"
 #include "cli/SearchTerms.h"
 #include "db/AddressDatabase.h"
@@ -7,6 +8,7 @@
 #include "platform/Environment.h"
 #include "print/FormExpander.h"
 #include "print/FormJob.h"
+#include "print/PreviewPages.h"
 #include "print/PrinterSlots.h"
 
 #include <QDir>
@@ -48,6 +50,8 @@ int runPrintCommand(BatchContext& batch)
     const std::optional<QString> copiesText = args.takeValue(QStringLiteral("--copies"));
     const std::optional<QString> pdf = args.takeValue(QStringLiteral("--pdf"));
     const std::optional<QString> printer = args.takeValue(QStringLiteral("--printer"));
+    const std::optional<QString> png = args.takeValue(QStringLiteral("--png"));
+    const std::optional<QString> dpi = args.takeValue(QStringLiteral("--dpi"));
     const QString problem = args.usageProblem();
     if (!problem.isEmpty())
         return batch.usageError(problem);
@@ -61,8 +65,13 @@ int runPrintCommand(BatchContext& batch)
     if (selections != 1 || (!searchTerms.isEmpty() && (record || all || listFile)))
         return batch.usageError(QStringLiteral("Bitte genau eine Auswahl angeben: --record N, --all, --list DATEI, "
                                                "--search FELD=BEGRIFF oder --range BEREICH."));
-    if ((pdf ? 1 : 0) + (printer ? 1 : 0) != 1)
-        return batch.usageError(QStringLiteral("Bitte genau ein Ziel angeben: --pdf DATEI oder --printer NAME."));
+    const int destinations = (pdf ? 1 : 0) + (printer ? 1 : 0);
+    if (destinations > 1 || (destinations == 0 && !png))
+        return batch.usageError(destinationProblem());
+    QString pngProblem;
+    const std::optional<PngOutput> pictures = pngOutput(png, dpi, pngProblem);
+    if (!pngProblem.isEmpty())
+        return batch.usageError(pngProblem);
     int copies = 1;
     if (copiesText) {
         bool ok = false;
@@ -121,8 +130,10 @@ int runPrintCommand(BatchContext& batch)
         return ExitError;
 
     CupsPrinterCatalog catalog;
-    const std::optional<PrintDestination> destination =
-        batchDestination(batch, catalog, slotForForm(batch.app.settings, formPath), pdf, printer);
+    const int slot = slotForForm(batch.app.settings, formPath);
+    const std::optional<PrintDestination> destination = destinations > 0
+                                                            ? batchDestination(batch, catalog, slot, pdf, printer)
+                                                            : pictureDestination(batch.app.settings, slot);
     if (!destination)
         return ExitError;
 
@@ -161,27 +172,22 @@ int runPrintCommand(BatchContext& batch)
         }
     }
 
-    FormJobTarget target;
-    target.destination = *destination;
-    target.catalog = &catalog;
-    target.progress = &monitor;
-    target.failureAborts = true;
-    const FormJobResult result = printFormJob(database, request, target);
-    switch (result.outcome) {
-    case PrintJob::Outcome::Printed:
+    if (destinations > 0) {
+        FormJobTarget target;
+        target.destination = *destination;
+        target.catalog = &catalog;
+        target.progress = &monitor;
+        target.failureAborts = true;
+        const FormJobResult result = printFormJob(database, request, target);
+        if (result.outcome != PrintJob::Outcome::Printed)
+            return reportUnprinted(batch, result.outcome, result.errorText);
         batch.out.write(QStringLiteral("%1 Seite(n) gedruckt.\n").arg(result.pages).toUtf8());
-        return ExitOk;
-    case PrintJob::Outcome::Empty:
-        batch.message(QStringLiteral("Es wurde nichts gedruckt."));
-        return ExitError;
-    case PrintJob::Outcome::Aborted:
-        batch.message(QStringLiteral("Der Druck wurde abgebrochen."));
-        return ExitError;
-    case PrintJob::Outcome::Failed:
-        batch.message(result.errorText);
-        return ExitError;
     }
-    return ExitError;
+    if (pictures) {
+        const std::unique_ptr<PreviewPages> pages = formPreview(database, request, pictureSetup(*destination, catalog));
+        return writePngPages(batch, *pages, *pictures);
+    }
+    return ExitOk;
 }
 
 } // namespace kardeno

@@ -61,18 +61,55 @@ QString nothingSelectedText(PrintRange range, std::int32_t start)
     return QStringLiteral("Keine passende Adresse gefunden; es wurde nichts gedruckt.");
 }
 
+PrintDestination pictureDestination(const AppSettings& settings, int slot)
+{
+    PrintDestination destination;
+    destination.setup = slotChoice(settings, slot);
+    destination.kind = PrintDestination::Kind::PdfFile;
+    destination.resolution = destination.setup.resolution > 0 ? destination.setup.resolution : 600;
+    return destination;
+}
+
+PrintDestination pictureSetup(PrintDestination destination, PrinterCatalog& catalog)
+{
+    if (destination.kind == PrintDestination::Kind::Printer)
+        destination.printableMargins = catalog.printableMargins(destination.printerName, destination.setup);
+    return destination;
+}
+
+QString destinationProblem()
+{
+    return QStringLiteral("Bitte genau ein Ziel angeben: --pdf DATEI oder --printer NAME (dazu oder allein: "
+                          "--png ORDNER).");
+}
+
+int reportUnprinted(BatchContext& batch, PrintJob::Outcome outcome, const QString& errorText)
+{
+    switch (outcome) {
+    case PrintJob::Outcome::Empty:
+        batch.message(QStringLiteral("Es wurde nichts gedruckt."));
+        break;
+    case PrintJob::Outcome::Aborted:
+        batch.message(QStringLiteral("Der Druck wurde abgebrochen."));
+        break;
+    case PrintJob::Outcome::Failed:
+    case PrintJob::Outcome::Printed:
+        batch.message(errorText);
+        break;
+    }
+    return ExitError;
+}
+
 std::optional<PrintDestination> batchDestination(BatchContext& batch, CupsPrinterCatalog& catalog, int slot,
                                                  const std::optional<QString>& pdf,
                                                  const std::optional<QString>& printer)
 {
-    PrintDestination destination;
-    destination.setup = slotChoice(batch.app.settings, slot);
+    PrintDestination destination = pictureDestination(batch.app.settings, slot);
     if (pdf) {
-        destination.kind = PrintDestination::Kind::PdfFile;
         destination.pdfPath = QFileInfo(*pdf).absoluteFilePath();
-        destination.resolution = destination.setup.resolution > 0 ? destination.setup.resolution : 600;
         return destination;
     }
+    destination.kind = PrintDestination::Kind::Printer;
     if (!printer || !catalog.hasPrinter(*printer)) {
         batch.message(QStringLiteral("Den Drucker %1 gibt es nicht.").arg(printer.value_or(QString())));
         return std::nullopt;

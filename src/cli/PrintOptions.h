@@ -12,6 +12,7 @@
 namespace kardeno {
 
 class CupsPrinterCatalog;
+class PrinterCatalog;
 
 // A form named on the command line: the file itself, else the file of that name in the program directory; empty
 // when there is neither.
@@ -30,6 +31,19 @@ std::optional<std::int32_t> recordIndexFrom(const QString& text);
 
 // What a batch printout says when its selection holds no address.
 QString nothingSelectedText(PrintRange range, std::int32_t start);
+
+// The page setup of the printer slot as a PDF file has it (the whole sheet printable): the pages of a printout
+// drawn as pictures (--png) when no printer is named.
+PrintDestination pictureDestination(const AppSettings& settings, int slot);
+
+// The pictures of the pages show a printer's page as the printer gets it, with the margins it cannot print on.
+PrintDestination pictureSetup(PrintDestination destination, PrinterCatalog& catalog);
+
+// What a batch printout says when it was given no destination or two.
+QString destinationProblem();
+
+// The message of a job that printed nothing; returns the exit status.
+int reportUnprinted(BatchContext& batch, PrintJob::Outcome outcome, const QString& errorText);
 
 // Where a batch printout goes (--pdf FILE or --printer NAME), with the page setup of the printer slot. Nothing,
 // with the message written, when the printer does not exist.

@@ -1,7 +1,12 @@
 #include "TestSupport.h"
 
 #include "cli/BatchMain.h"
+#include "db/AddressDatabase.h"
+#include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/ScriptedAlerts.h"
+#include "print/LabelLayoutFile.h"
+#include "print/PreviewPages.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -11,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <numeric>
 
 using namespace kardeno;
 
@@ -192,6 +199,66 @@ TEST_F(LabelsCommandTest, WithoutALayoutFileTheConfiguredLayoutIsUsed)
     EXPECT_EQ(output, QStringLiteral("4 Bogen mit 4 Aufklebern gedruckt.\n"));
 }
 
+int pdfPages(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    p.waitForFinished(60000);
+    const auto match =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+TEST_F(LabelsCommandTest, PngSheetsAreThePreviewSheetsOfThePdf)
+{
+    for (int i = 1; i <= 30; ++i)
+        addAddress(QStringLiteral("Firma%1").arg(i), QStringLiteral("Nachname%1").arg(i));
+    writeDatabase();
+    writeLayout("versetzt.AUF", "3\r\n8\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\nN\r\n20\r\nJ\r\n");
+    const QString layout = dir.filePath("versetzt.AUF");
+    const QString pdf = dir.filePath("etiketten.pdf");
+    const QString pictures = dir.filePath("bogen");
+    ASSERT_EQ(run({"--layout", layout, "--all", "--pdf", pdf, "--png", pictures, "--dpi", "72"}), 0)
+        << errors.toStdString();
+    EXPECT_EQ(output, QStringLiteral("3 Bogen mit 30 Aufklebern gedruckt.\n"
+                                     "3 Seite(n) als PNG in %1 geschrieben.\n")
+                          .arg(pictures));
+    EXPECT_EQ(pdfPages(pdf), 3);
+    const QStringList names = QDir(pictures).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(names, (QStringList{"Seite-0001.png", "Seite-0002.png", "Seite-0003.png"}));
+
+    ScriptedAlerts alerts;
+    FixedClock clock;
+    AppContext context;
+    context.alerts = &alerts;
+    context.clock = &clock;
+    context.state.programDir = dir.path();
+    context.state.databasePath = dir.filePath(QStringLiteral("Kunden.ADR"));
+    context.settings = AppSettings::defaults(dir.path(), QStringLiteral("05.03.2024"));
+    AddressDatabase db(context, FileAccess::ReadOnly);
+    LabelTexts texts = context.settings.labelSettings;
+    ASSERT_FALSE(loadLabelLayoutFile(layout, texts));
+    LabelJobRequest request;
+    request.formPath = dir.filePath(QStringLiteral("Ku_Auf.FOR"));
+    request.layout = LabelLayout::fromSettings(texts);
+    std::vector<std::int32_t> all(30);
+    std::iota(all.begin(), all.end(), 0);
+    request.selection = PrintSelection::ofRecords(all);
+    PrintDestination destination;
+    destination.kind = PrintDestination::Kind::PdfFile;
+    std::unique_ptr<PreviewPages> preview = labelPreview(db, request, destination);
+    while (!preview->countComplete())
+        preview->countPages(100);
+    ASSERT_EQ(preview->countedPages(), 3);
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page);
+        const QImage written(QDir(pictures).filePath(names[page]));
+        EXPECT_EQ(written.size(), QSize(596, 842)); // A4 at 72 dpi
+        EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32),
+                  preview->renderPage(page, 72).convertToFormat(QImage::Format_RGB32));
+    }
+}
+
 TEST_F(LabelsCommandTest, RefusedLayoutsAndBadFilesEndWithTheirMessage)
 {
     addAddress(QString(), QStringLiteral("Meier"));
@@ -234,6 +301,8 @@ TEST_F(LabelsCommandTest, WrongUsageIsNamed)
         {"--record", "x", "--pdf", pdf},
         {"--all", "--search", "Ort=Bonn", "--pdf", pdf},
         {"--all", "--pdf", pdf, "--etwas"},
+        {"--all", "--png", dir.filePath("bilder"), "--dpi", "0"},
+        {"--all", "--pdf", pdf, "--dpi", "96"},
     };
     for (const QStringList& arguments : cases) {
         SCOPED_TRACE(arguments.join(' ').toStdString());

@@ -1,8 +1,12 @@
-#include "TestSupport.h"
 #include "../ScopedEnvironment.h"
+#include "TestSupport.h"
 
 #include "cli/BatchMain.h"
+#include "db/AddressDatabase.h"
+#include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/ScriptedAlerts.h"
+#include "print/PreviewPages.h"
 #include "print/PrinterCatalog.h"
 
 #include <QBuffer>
@@ -255,6 +259,98 @@ TEST_F(PrintCommandTest, ListFormPrintsOnceOverItsOwnSelection)
 }
 
 // The PDF file is made like any other file of the user: the mode follows the umask.
+// The files a --png run left in a directory, in name order.
+QStringList pngFiles(const QString& dir)
+{
+    return QDir(dir).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+}
+
+bool samePixels(const QImage& a, const QImage& b)
+{
+    return a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(PrintCommandTest, PngPagesAreThePreviewPagesOfThePdf)
+{
+    QFile form(dir.filePath(QStringLiteral("Lang.FOR")));
+    ASSERT_TRUE(form.open(QIODevice::WriteOnly));
+    form.write("{BOX:20,20,190,45}\r\n{SCHRIFT.FETT}{KUNDEN.NAME}{SCHRIFT.NORMAL}\r\n{KUNDEN.STRASSE}\r\n");
+    for (int line = 1; line <= 80; ++line)
+        form.write("Zeile " + QByteArray::number(line) + " {SCHRIFT.UNTER}f\xFCr{SCHRIFT.NORMAL} {KUNDEN.ORT}\r\n");
+    form.close();
+    const QString pdf = dir.filePath(QStringLiteral("alle.pdf"));
+    const QString pictures = dir.filePath(QStringLiteral("bilder/neu"));
+    ASSERT_EQ(run({"--form", "Lang.FOR", "--all", "--pdf", pdf, "--png", pictures}), 0) << errors.toStdString();
+    EXPECT_EQ(output, QStringLiteral("6 Seite(n) gedruckt.\n6 Seite(n) als PNG in %1 geschrieben.\n").arg(pictures));
+    EXPECT_EQ(pdfPages(pdf), 6);
+    const QStringList names = pngFiles(pictures);
+    ASSERT_EQ(names, (QStringList{"Seite-0001.png", "Seite-0002.png", "Seite-0003.png", "Seite-0004.png",
+                                  "Seite-0005.png", "Seite-0006.png"}));
+
+    // The same pages through the preview of the same job, at the same resolution.
+    ScriptedAlerts alerts;
+    FixedClock clock;
+    AppContext context;
+    context.alerts = &alerts;
+    context.clock = &clock;
+    context.state.programDir = dir.path();
+    context.state.databasePath = dir.filePath(QStringLiteral("Kunden.ADR"));
+    context.settings = AppSettings::defaults(dir.path(), QStringLiteral("05.03.2024"));
+    AddressDatabase db(context, FileAccess::ReadOnly);
+    FormJobRequest request;
+    request.formPath = dir.filePath(QStringLiteral("Lang.FOR"));
+    request.selection = PrintSelection::ofRecords({0, 1, 3});
+    PrintDestination destination;
+    destination.kind = PrintDestination::Kind::PdfFile;
+    std::unique_ptr<PreviewPages> preview = formPreview(db, request, destination);
+    while (!preview->countComplete())
+        preview->countPages(100);
+    ASSERT_EQ(preview->countedPages(), 6);
+    for (int page = 0; page < 6; ++page) {
+        SCOPED_TRACE(page);
+        const QImage written(QDir(pictures).filePath(names[page]));
+        EXPECT_EQ(written.size(), QSize(794, 1123)); // A4 at 96 dpi
+        EXPECT_TRUE(samePixels(written, preview->renderPage(page, 96)));
+    }
+
+    // A second run replaces the pictures of the first, here with one page at 50 dpi.
+    ASSERT_EQ(run({"--form", "Lang.FOR", "--record", "1", "--png", pictures, "--dpi", "50"}), 0)
+        << errors.toStdString();
+    EXPECT_EQ(output, QStringLiteral("2 Seite(n) als PNG in %1 geschrieben.\n").arg(pictures));
+    EXPECT_EQ(pngFiles(pictures), (QStringList{"Seite-0001.png", "Seite-0002.png"}));
+    EXPECT_EQ(QImage(QDir(pictures).filePath("Seite-0001.png")).size(), QSize(414, 585));
+}
+
+TEST_F(PrintCommandTest, PngOptionsAreCheckedBeforeAnythingIsWritten)
+{
+    QFile blocker(dir.filePath(QStringLiteral("belegt")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString pictures = dir.filePath(QStringLiteral("bilder"));
+    struct Case {
+        QStringList arguments;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--all", "--pdf", dir.filePath("x.pdf"), "--dpi", "150"}, 2, "--dpi gilt nur zusammen mit --png."},
+        {{"--all", "--png", pictures, "--dpi", "5"}, 2, "Die Auflösung (--dpi) muss eine ganze Zahl von 10 bis 600"},
+        {{"--all", "--png", pictures, "--dpi", "601"}, 2, "Die Auflösung (--dpi) muss"},
+        {{"--all", "--png", pictures, "--dpi", "hoch"}, 2, "Die Auflösung (--dpi) muss"},
+        {{"--all", "--png", ""}, 2, "Bei --png fehlt der Ordner."},
+        {{"--all", "--png", pictures, "--pdf", "a.pdf", "--printer", "PDF"}, 2, "Bitte genau ein Ziel angeben"},
+        {{"--all", "--png", dir.filePath("belegt/bilder")}, 1, "kann nicht angelegt werden"},
+        {{"--record", "2", "--png", pictures}, 1, "Unter der Satznummer 2 steht keine Adresse."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        EXPECT_EQ(run(QStringList{"--form", "Brief_A4.FOR"} + c.arguments), c.status);
+        EXPECT_TRUE(errors.contains(QString::fromUtf8(c.message))) << errors.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(pictures));
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("x.pdf")));
+    }
+}
+
 TEST_F(PrintCommandTest, PdfGetsTheUsualPermissions)
 {
     const mode_t old = ::umask(022);
@@ -323,8 +419,7 @@ QString cupsPdfOutputDir()
 
 // cups-pdf names every file after the job title, which is the same for all our jobs: tests that print through
 // it take turns across processes, so that each one finds its own file.
-class CupsPdfTurn
-{
+class CupsPdfTurn {
 public:
     CupsPdfTurn() : lock(QDir::temp().filePath(QStringLiteral("kardeno-test-cups-pdf.lock")))
     {
