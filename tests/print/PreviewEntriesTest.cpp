@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPrintDialog>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -102,7 +103,8 @@ QStringList buttonCaptions(QWidget* window)
 }
 
 // Every page the window shows equals the reference's page at the resolution shown: paged through with Bild ab.
-void expectPagesEqual(PrintPreviewWindow* window, PreviewPages& reference)
+// The pages shown are added to shown when it is given.
+void expectPagesEqual(PrintPreviewWindow* window, PreviewPages& reference, std::vector<QImage>* shown = nullptr)
 {
     // The offscreen platform may give the activation back to the dialog clicked last; a user clicks the preview.
     for (int i = 0; i < 100 && QApplication::activeWindow() != window; ++i) {
@@ -117,11 +119,13 @@ void expectPagesEqual(PrintPreviewWindow* window, PreviewPages& reference)
         if (page > 0)
             QTest::keyClick(window->scrollArea(), Qt::Key_PageDown);
         ASSERT_EQ(window->navigator().page(), page);
-        const QImage shown = window->pageView()->image();
+        const QImage drawn = window->pageView()->image().convertToFormat(QImage::Format_RGB32);
         const QImage expected = reference.renderPage(page, window->shownDpi());
-        ASSERT_FALSE(shown.isNull());
-        EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32))
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_EQ(drawn, expected.convertToFormat(QImage::Format_RGB32))
             << "page " << page + 1 << " at " << window->shownDpi() << " dpi";
+        if (shown)
+            shown->push_back(drawn);
     }
 }
 
@@ -172,7 +176,7 @@ protected:
                 r.setField(AddressRecord::Anrede, "Herrn");
                 r.setField(AddressRecord::Name, toAnsi(QString::fromUtf8(name)));
                 r.setField(AddressRecord::Firma, "Handelsgesellschaft " + longName);
-                r.setField(AddressRecord::Strasse, "Lange Straße 1");
+                r.setField(AddressRecord::Strasse, toAnsi(QStringLiteral("Lange Straße 1")));
                 r.setField(AddressRecord::Ort, toAnsi(QString::fromUtf8(town)));
                 r.setField(AddressRecord::Plz, "12345");
             }
@@ -181,6 +185,23 @@ protected:
             db.write(r.bytes);
         }
         registerAllCommands(commands);
+    }
+
+    // The pages the batch command writes with --png at dpi, in their order.
+    std::vector<QImage> batchPictures(const QStringList& command, int dpi)
+    {
+        const QString pictures = dir.filePath(QStringLiteral("seiten"));
+        QProcess batch;
+        batch.start(QStringLiteral(KARDENO_BIN_DIR "/kardeno"),
+                    command + QStringList{QStringLiteral("--program-dir"), dir.path(), QStringLiteral("--db"),
+                                          context.state.databasePath, QStringLiteral("--png"), pictures,
+                                          QStringLiteral("--dpi"), QString::number(dpi)});
+        EXPECT_TRUE(batch.waitForFinished(60000));
+        EXPECT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
+        std::vector<QImage> pages;
+        for (const QString& name : QDir(pictures).entryList({QStringLiteral("Seite-*.png")}, QDir::Files, QDir::Name))
+            pages.push_back(QImage(QDir(pictures).filePath(name)).convertToFormat(QImage::Format_RGB32));
+        return pages;
     }
 
     QString pdfPath(int slot) const { return dir.filePath(QStringLiteral("drucker%1.pdf").arg(slot)); }
@@ -206,10 +227,13 @@ protected:
 // dialog's does.
 TEST_F(PreviewEntriesTest, PrintRangeDialogPreviewsTheLettersItPrints)
 {
+    clock.set(QDateTime::currentDateTime()); // the letters bear the date of the batch command below as well
     MainWindow main(context, commands);
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     int shownCount = -1;
+    std::vector<QImage> shownAt100;
+    int dpiAt100 = 0;
     bool dialogStayed = false;
     bool printedBeforePreviewPrint = true;
     test::whenModal<AddressWindow>([&](AddressWindow* window) {
@@ -234,7 +258,8 @@ TEST_F(PreviewEntriesTest, PrintRangeDialogPreviewsTheLettersItPrints)
                     formPreview(db, request, destination(PrinterSlot::Envelope));
                 expectPagesEqual(w, *reference);
                 QTest::mouseClick(namedButton(w, "actualSizeButton"), Qt::LeftButton);
-                expectPagesEqual(w, *reference);
+                expectPagesEqual(w, *reference, &shownAt100);
+                dpiAt100 = w->shownDpi();
                 QTest::keyClick(w->scrollArea(), Qt::Key_Escape);
             });
             QTest::mouseClick(preview, Qt::LeftButton); // returns when the preview is closed
@@ -258,6 +283,12 @@ TEST_F(PreviewEntriesTest, PrintRangeDialogPreviewsTheLettersItPrints)
     EXPECT_EQ(pdfPages(pdfPath(PrinterSlot::Envelope)), 3);
     EXPECT_EQ(shownCount, 3);
     EXPECT_FALSE(main.isRunningCommand());
+
+    // The batch command writes the same pages as pictures at the same resolution.
+    EXPECT_EQ(batchPictures({QStringLiteral("print"), QStringLiteral("--form"), QStringLiteral("Brief_A4.FOR"),
+                             QStringLiteral("--range"), QStringLiteral("alle")},
+                            dpiAt100),
+              shownAt100);
 }
 
 // The label printout of the address window: "&Vorschau" of its print range dialog shows the sheets of the range
@@ -267,6 +298,8 @@ TEST_F(PreviewEntriesTest, PrintRangeDialogOfTheLabelRunPreviewsItsSheets)
     context.settings.labelSettings = {"2", "2", "0", "0", "0", "0", "0", "0", "N", "1", "N"};
     saveSettings(context);
     int shownCount = -1;
+    std::vector<QImage> shown;
+    int shownDpi = 0;
     test::whenModal<LabelSheetDialog>([&](LabelSheetDialog* dialog) {
         test::whenModal<AddressWindow>([&](AddressWindow* window) {
             test::whenModal<PrintRangeDialog>([&](PrintRangeDialog* range) {
@@ -282,7 +315,8 @@ TEST_F(PreviewEntriesTest, PrintRangeDialogOfTheLabelRunPreviewsItsSheets)
                     request.selection = PrintSelection::ofRange(PrintRange::All, 0, AddressRecord());
                     const std::unique_ptr<PreviewPages> reference =
                         labelPreview(db, request, destination(PrinterSlot::Label));
-                    expectPagesEqual(w, *reference);
+                    expectPagesEqual(w, *reference, &shown);
+                    shownDpi = w->shownDpi();
                     QTest::mouseClick(namedButton(w, "closeButton"), Qt::LeftButton);
                 });
                 QTest::mouseClick(range->previewButton(), Qt::LeftButton);
@@ -302,6 +336,11 @@ TEST_F(PreviewEntriesTest, PrintRangeDialogOfTheLabelRunPreviewsItsSheets)
     // 2 x 2 labels, the first used: Meier, Schulze, Kühn fill the first sheet.
     EXPECT_EQ(shownCount, 1);
     EXPECT_FALSE(QFile::exists(pdfPath(PrinterSlot::Label)));
+    // The batch command draws the same sheet, cell outlines included.
+    EXPECT_EQ(batchPictures({QStringLiteral("labels"), QStringLiteral("--range"), QStringLiteral("alle"),
+                             QStringLiteral("--at"), QStringLiteral("0")},
+                            shownDpi),
+              shown);
 }
 
 // "&Vorschau" of "Aufkleberdruck": a sheet of the layout as typed, filled with the first addresses; closing it
@@ -310,6 +349,8 @@ TEST_F(PreviewEntriesTest, LabelDialogPreviewsASheetOfTheTypedLayout)
 {
     bool accepted = false;
     int shownCount = -1;
+    std::vector<QImage> shown;
+    int shownDpi = 0;
     bool stayed = false;
     test::whenModal<LabelSheetDialog>([&](LabelSheetDialog* dialog) {
         QPushButton* preview = dialog->button(LabelSheetControl::Preview);
@@ -330,7 +371,8 @@ TEST_F(PreviewEntriesTest, LabelDialogPreviewsASheetOfTheTypedLayout)
             EXPECT_EQ(layout.across, 2);
             const std::unique_ptr<PreviewPages> reference =
                 labelSheetSample(context, layout, destination(PrinterSlot::Label));
-            expectPagesEqual(w, *reference);
+            expectPagesEqual(w, *reference, &shown);
+            shownDpi = w->shownDpi();
             QTest::mouseClick(namedButton(w, "closeButton"), Qt::LeftButton);
         });
         QTest::mouseClick(preview, Qt::LeftButton);
@@ -351,6 +393,11 @@ TEST_F(PreviewEntriesTest, LabelDialogPreviewsASheetOfTheTypedLayout)
     loadSettings(reread);
     EXPECT_EQ(reread.settings.labelSettings[LabelLayout::Across], QByteArray("2"));
     EXPECT_FALSE(QFile::exists(pdfPath(PrinterSlot::Label))); // the dialog itself prints nothing
+    // The first sheet of the batch label run over all addresses is the sheet shown.
+    const std::vector<QImage> sheets = batchPictures({QStringLiteral("labels"), QStringLiteral("--all")}, shownDpi);
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_GE(sheets.size(), 1u);
+    EXPECT_EQ(sheets.front(), shown.front());
 }
 
 // A layout whose every label is used cannot be shown: the same message as printing it, and no window.
