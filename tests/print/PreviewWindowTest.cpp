@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -201,14 +202,19 @@ TEST_F(PreviewWindowTest, PlainWheelPastThePageEdgeTurnsThePage)
 // A long printout opens at once and is counted on a timer while the window takes keys.
 TEST_F(PreviewWindowTest, CountsALongPrintoutWhileOpen)
 {
-    FakePreviewPages pages(417, 20);
+    FakePreviewPages pages(417, 4); // about three seconds of counting
     pages.takesItsTime = true;
     runWindow(pages, [&](PrintPreviewWindow* w) {
         EXPECT_TRUE(w->pageLabel()->text().endsWith(QStringLiteral(" …"))) << w->pageLabel()->text().toStdString();
         key(w, Qt::Key_PageDown);
         EXPECT_TRUE(w->pageLabel()->text().startsWith(QStringLiteral("Seite 2 von ")));
         key(w, Qt::Key_End); // follows the end while counting
-        EXPECT_TRUE(QTest::qWaitFor([&] { return w->pageLabel()->text() == QStringLiteral("Seite 417 von 417"); }))
+        const QRegularExpression atTheEnd(QStringLiteral("^Seite (\\d+) von \\1 …$"));
+        EXPECT_TRUE(atTheEnd.match(w->pageLabel()->text()).hasMatch()) << w->pageLabel()->text().toStdString();
+        QTest::qWait(100);
+        EXPECT_TRUE(atTheEnd.match(w->pageLabel()->text()).hasMatch()) << w->pageLabel()->text().toStdString();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return w->pageLabel()->text() == QStringLiteral("Seite 417 von 417"); }, 30000))
             << w->pageLabel()->text().toStdString();
         expectShowsPage(w, 416);
         EXPECT_GT(pages.slices, 10); // counted slice by slice
@@ -216,8 +222,8 @@ TEST_F(PreviewWindowTest, CountsALongPrintoutWhileOpen)
         EXPECT_EQ(w->pageLabel()->text(), QStringLiteral("Seite 1 von 417"));
         key(w, Qt::Key_Escape);
     });
-    // Only the pages looked at were drawn, not every page counted.
-    EXPECT_LT(pages.drawn.size(), 100u);
+    // Only the pages looked at were drawn: not every page counted, nor every page the end passed while followed.
+    EXPECT_LT(pages.drawn.size(), 50u);
 }
 
 TEST_F(PreviewWindowTest, PrintCloseAndEscTellTheCaller)

@@ -20,6 +20,7 @@ namespace kardeno {
 namespace {
 
 constexpr int WheelNotch = 120; // eighths of a degree of one notch of a mouse wheel
+constexpr int FollowDrawPauseMs = 250;
 
 } // namespace
 
@@ -104,7 +105,7 @@ PrintPreviewWindow::PrintPreviewWindow(PreviewPages& pages, QWidget* parent)
     addKey(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { m_navigator.actualSize(); });
 
     m_counter.setInterval(0);
-    connect(&m_counter, &QTimer::timeout, this, [this] { act([this] { countTick(); }); });
+    connect(&m_counter, &QTimer::timeout, this, &PrintPreviewWindow::countTick);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -149,9 +150,15 @@ void PrintPreviewWindow::act(const std::function<void()>& action)
     });
 }
 
+// One slice of counting. A page that moves on with the end of the printout is drawn at most every
+// FollowDrawPauseMs, so that following the end costs little beside the counting; the last one is always drawn.
 void PrintPreviewWindow::countTick()
 {
-    m_navigator.countMore();
+    m_guard.run([this] {
+        m_navigator.countMore();
+        const bool drawnLately = m_lastDraw.isValid() && m_lastDraw.elapsed() < FollowDrawPauseMs;
+        refresh(drawnLately && !m_navigator.countComplete() && m_shownPage >= 0);
+    });
 }
 
 int PrintPreviewWindow::dpiForView() const
@@ -162,12 +169,11 @@ int PrintPreviewWindow::dpiForView() const
     return m_navigator.dpiFor(view, logicalDpiY());
 }
 
-// Draws the page again when the page or the scale changed, and shows where the user is.
-void PrintPreviewWindow::refresh()
+void PrintPreviewWindow::refresh(bool drawLater)
 {
     const int dpi = dpiForView();
     const int page = m_navigator.hasPages() ? m_navigator.page() : -1;
-    if (page != m_shownPage || dpi != m_shownDpi) {
+    if ((page != m_shownPage || dpi != m_shownDpi) && !drawLater) {
         const qreal ratio = devicePixelRatioF();
         QImage image;
         if (page >= 0) {
@@ -177,6 +183,7 @@ void PrintPreviewWindow::refresh()
         m_page->setImage(image);
         m_shownPage = page;
         m_shownDpi = dpi;
+        m_lastDraw.start();
     }
     m_pageLabel->setText(m_navigator.pageText());
     m_zoomLabel->setText(

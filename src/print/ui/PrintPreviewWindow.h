@@ -4,6 +4,7 @@
 #include "print/PreviewNavigator.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <functional>
@@ -46,7 +47,8 @@ private:
     void addKey(const QKeySequence& key, const std::function<void()>& act);
     void act(const std::function<void()>& action);
     void countTick();
-    void refresh();
+    // Draws the page again when the page or the scale changed (unless drawLater), and shows where the user is.
+    void refresh(bool drawLater = false);
     int dpiForView() const;
     bool wheel(class QWheelEvent* event);
 
@@ -62,6 +64,7 @@ private:
     QPushButton* m_last = nullptr;
     QPushButton* m_print = nullptr;
     QTimer m_counter;
+    QElapsedTimer m_lastDraw;
     int m_shownPage = -1;
     int m_shownDpi = 0;
     int m_wheelSteps = 0; // eighths of a degree turned towards the next page
