@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QProcess>
@@ -289,6 +290,39 @@ TEST_F(PreviewEntriesTest, PrintRangeDialogPreviewsTheLettersItPrints)
                              QStringLiteral("--range"), QStringLiteral("alle")},
                             dpiAt100),
               shownAt100);
+}
+
+// A choice that prints nothing (0 copies typed) shows no page and offers no printing.
+TEST_F(PreviewEntriesTest, PrintRangeDialogPreviewOfNothingShowsNoPage)
+{
+    QStringList texts;
+    QList<bool> printable;
+    test::whenModal<AddressWindow>([&](AddressWindow* window) {
+        test::whenModal<PrintRangeDialog>([&](PrintRangeDialog* range) {
+            QLineEdit* copies = range->copiesField();
+            copies->selectAll();
+            QTest::keyClicks(copies, QStringLiteral("0"));
+            test::whenModal<PrintPreviewWindow>([&](PrintPreviewWindow* w) {
+                EXPECT_TRUE(QTest::qWaitFor([w] { return w->navigator().countComplete(); }));
+                texts << w->pageLabel()->text();
+                printable << namedButton(w, "printButton")->isEnabled();
+                QTest::mouseClick(namedButton(w, "closeButton"), Qt::LeftButton);
+            });
+            QTest::mouseClick(range->previewButton(), Qt::LeftButton);
+            QTest::mouseClick(namedButton(range, "cancelButton"), Qt::LeftButton);
+        });
+        QTest::mouseClick(window->button(ControlId::MainAction), Qt::LeftButton);
+        QTest::mouseClick(window->button(ControlId::Cancel), Qt::LeftButton);
+    });
+    alerts.pushAnswer(AnswerNo); // the blank form the window opens on is not stored
+    MainWindow main(context, commands);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QTest::keyClick(&main, Qt::Key_F6);
+
+    EXPECT_EQ(texts, QStringList{QStringLiteral("Keine Seite")});
+    EXPECT_EQ(printable, QList<bool>{false});
+    EXPECT_FALSE(QFile::exists(pdfPath(PrinterSlot::Envelope)));
 }
 
 // The label printout of the address window: "&Vorschau" of its print range dialog shows the sheets of the range

@@ -53,14 +53,13 @@ PrintPreviewWindow::PrintPreviewWindow(PreviewPages& pages, QWidget* parent)
         m_pageLabel->fontMetrics().horizontalAdvance(QStringLiteral("Seite 00000 von 00000 …")));
     m_zoomLabel->setObjectName(QStringLiteral("zoomLabel"));
     m_zoomLabel->setMinimumWidth(m_zoomLabel->fontMetrics().horizontalAdvance(QStringLiteral("0000 %")));
-    for (QWidget* w : {static_cast<QWidget*>(m_first), static_cast<QWidget*>(m_previous), static_cast<QWidget*>(m_next),
-                       static_cast<QWidget*>(m_last)})
-        bar->addWidget(w);
+    for (QPushButton* button : {m_first, m_previous, m_next, m_last})
+        bar->addWidget(button);
     bar->addSpacing(8);
     bar->addWidget(m_pageLabel);
     bar->addSpacing(8);
-    for (QWidget* w : {static_cast<QWidget*>(whole), static_cast<QWidget*>(width), static_cast<QWidget*>(actual)})
-        bar->addWidget(w);
+    for (QPushButton* button : {whole, width, actual})
+        bar->addWidget(button);
     bar->addWidget(m_zoomLabel);
     bar->addStretch();
     bar->addWidget(m_print);
