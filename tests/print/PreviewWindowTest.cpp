@@ -47,13 +47,21 @@ void key(PrintPreviewWindow* window, int key, Qt::KeyboardModifiers modifiers = 
     QTest::keyClick(window->scrollArea(), static_cast<Qt::Key>(key), modifiers);
 }
 
+// A wheel turned over the middle of the view: the event goes to the widget there (the page) and, as long as no
+// widget takes it, on to its parents, as Qt hands on the events of a real mouse wheel.
 void turnWheel(PrintPreviewWindow* window, int angle, Qt::KeyboardModifiers modifiers)
 {
     QWidget* viewport = window->scrollArea()->viewport();
-    const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
-    QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, modifiers,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(viewport, &event);
+    const QPoint middle(viewport->width() / 2, viewport->height() / 2);
+    const QPoint global = viewport->mapToGlobal(middle);
+    for (QWidget* w = viewport->childAt(middle) ? viewport->childAt(middle) : viewport; w; w = w->parentWidget()) {
+        const QPointF at = w->mapFromGlobal(QPointF(global));
+        QWheelEvent event(at, QPointF(global), QPoint(), QPoint(0, angle), Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(w, &event);
+        if (event.isAccepted() || w->isWindow())
+            break;
+    }
 }
 
 // The page the window drew is the page the printout gives at the resolution shown, and the view paints it.

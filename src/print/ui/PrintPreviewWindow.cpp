@@ -71,7 +71,9 @@ PrintPreviewWindow::PrintPreviewWindow(PreviewPages& pages, QWidget* parent)
     m_scroll->setAlignment(Qt::AlignCenter);
     m_scroll->setFocusPolicy(Qt::StrongFocus);
     m_scroll->installEventFilter(this);
+    // The wheel over the page or the desk around it.
     m_scroll->viewport()->installEventFilter(this);
+    m_page->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
@@ -209,7 +211,7 @@ bool PrintPreviewWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_scroll && event->type() == QEvent::Resize)
         act([] {});
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel)
+    if ((watched == m_scroll->viewport() || watched == m_page) && event->type() == QEvent::Wheel)
         return wheel(static_cast<QWheelEvent*>(event));
     return QDialog::eventFilter(watched, event);
 }
