@@ -59,8 +59,7 @@ inline std::string describe(const QWidget* window)
 // When no such window is active within patienceMs, the test fails, and every modal window still open is closed
 // (without its own questions): the code that waits for the user returns instead of hanging the test. The watch
 // goes on until the test ends, so a window that opens too late is closed as well, with a failure naming it.
-template <typename W>
-void whenModal(std::function<void(W*)> act, int patienceMs = 5000)
+template <typename W> void whenModal(std::function<void(W*)> act, int patienceMs = 5000)
 {
     // How long a window may stay inactive before act runs all the same.
     constexpr int activationPatienceMs = 1000;
