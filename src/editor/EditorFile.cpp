@@ -1,6 +1,7 @@
 #include "editor/EditorFile.h"
 
 #include "platform/Alerts.h"
+#include "platform/WholeFileSave.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -37,23 +38,6 @@ EditorFileRead readEditorFile(const QString& path)
     }
     return result;
 }
-
-namespace {
-
-// Writes the bytes unbuffered, so that a short write (a full disk) is seen here and not lost in a buffer.
-bool writeAll(QFileDevice& file, const QByteArray& bytes)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
-}
-
-} // namespace
 
 bool writeEditorFile(const QString& path, const QByteArray& bytes, int* errorCode, QString* errorText)
 {

@@ -1,37 +1,11 @@
 #include "print/PrintJob.h"
 
 #include "platform/HeapReuse.h"
+#include "platform/WholeFileSave.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 namespace kardeno {
-namespace {
-
-// Copies the spool to target through a temporary file beside it that replaces target only when complete; a new
-// file gets the mode any new file of the user gets (not the private mode of the spool), an old one keeps its own.
-// Returns the cause of a failure, else an empty text.
-QString copyWhole(const QString& spoolPath, const QString& target)
-{
-    QFile spool(spoolPath);
-    QSaveFile out(target);
-    if (!spool.open(QIODevice::ReadOnly))
-        return spool.errorString();
-    if (!out.open(QIODevice::WriteOnly))
-        return out.errorString();
-    constexpr qint64 Chunk = 1 << 20;
-    while (!spool.atEnd()) {
-        const QByteArray bytes = spool.read(Chunk);
-        if (bytes.isEmpty() && spool.error() != QFileDevice::NoError)
-            return spool.errorString();
-        if (out.write(bytes) != bytes.size())
-            return out.errorString();
-    }
-    return out.commit() ? QString() : out.errorString();
-}
-
-} // namespace
 
 PrintJob::PrintJob(const PrintDestination& destination, const QString& documentName, PrinterCatalog* catalog,
                    PrintProgressWindow* progress, const QString& spoolDir)
@@ -100,7 +74,8 @@ PrintJob::Outcome PrintJob::end(bool requirePageSent)
         m_error = QStringLiteral("Die Druckdatei konnte nicht geschrieben werden.");
         outcome = Outcome::Failed;
     } else if (m_destination.kind == PrintDestination::Kind::PdfFile) {
-        const QString problem = copyWhole(m_spool->fileName(), m_destination.pdfPath);
+        // The spool's private mode does not go with it: the PDF file gets the mode of any new file of the user.
+        const QString problem = replaceWithCopy(m_spool->fileName(), m_destination.pdfPath);
         if (!problem.isEmpty()) {
             m_error = QStringLiteral("Die PDF-Datei \"%1\" kann nicht geschrieben werden: %2")
                           .arg(m_destination.pdfPath, problem);

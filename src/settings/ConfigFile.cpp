@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/FileError.h"
+#include "platform/WholeFileSave.h"
 #include "settings/NumberText.h"
 
 #include <QDir>
@@ -349,7 +350,7 @@ void writeSettings(QFileDevice& file, const AppContext& context)
 {
     const QByteArray contents = writeConfig(context.settings, context.state);
     auto* saveFile = qobject_cast<QSaveFile*>(&file);
-    if (file.write(contents) == contents.size() && (saveFile ? saveFile->commit() : file.flush()))
+    if (writeAll(file, contents) && (saveFile ? saveFile->commit() : file.flush()))
         return;
     const int errorNumber = errno;
     throw FileError(file,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../FileSizeLimit.h"
 #include "editor/EditorController.h"
 #include "editor/EditorTextArea.h"
 #include "platform/Help.h"
@@ -9,11 +10,8 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <csignal>
 #include <functional>
 #include <vector>
-
-#include <sys/resource.h>
 
 namespace kardeno::test {
 
@@ -117,23 +115,6 @@ public:
     void showTopic(const QString& keyword) override { calls << QStringLiteral("topic:") + keyword; }
     void showHelpOnHelp() override { calls << QStringLiteral("help on help"); }
     void close() override { calls << QStringLiteral("close"); }
-};
-
-// Makes every write beyond the given file size fail, as a full disk does, for the life of the object.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit limited = m_saved;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
-
-private:
-    rlimit m_saved{};
 };
 
 inline void writeBytes(const QString& path, const QByteArray& bytes)
