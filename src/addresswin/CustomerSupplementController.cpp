@@ -166,13 +166,10 @@ void SpecialDataController::dispatch(const FormEvent& event)
 
 void SpecialDataController::takeOver()
 {
-    // The record first: an address must never point at a slot whose record could not be written (another
-    // address could take that slot as free).
     m_db.special.setOwner(m_mainIndex);
-    if (!m_db.writeSpecial(m_specialSlot))
-        return; // message 2 was shown
-    m_db.address.setSpecialLink(m_specialSlot);
-    m_db.writeAddress(m_mainIndex);
+    takeOverRecord(
+        m_mainIndex, [this] { return m_db.writeSpecial(m_specialSlot); },
+        [this] { m_db.address.setSpecialLink(m_specialSlot); });
 }
 
 // "&Modem - wählen": dials the Modem number as it stands in the field. After "&Weiter" the window closes as on

@@ -182,13 +182,10 @@ void MultimediaController::playSound()
 
 void MultimediaController::takeOver()
 {
-    // The record first, then the link: an address must never point at a slot whose record could not be
-    // written (another address could take that slot as free).
     m_db.multimedia.setOwner(m_mainIndex);
-    if (!m_db.writeMultimedia(m_multimediaSlot))
-        return; // message 2 was shown
-    m_db.address.setMultimediaLink(m_multimediaSlot);
-    m_db.writeAddress(m_mainIndex);
+    takeOverRecord(
+        m_mainIndex, [this] { return m_db.writeMultimedia(m_multimediaSlot); },
+        [this] { m_db.address.setMultimediaLink(m_multimediaSlot); });
 }
 
 } // namespace kardeno

@@ -79,4 +79,15 @@ int SubWindowController::ask(ButtonSet buttons, Message message)
     return showMessage(*m_db.context().alerts, buttons, message);
 }
 
+// The record first, then the link: an address must never point at a slot whose record could not be written
+// (another address could take that slot as free).
+void SubWindowController::takeOverRecord(std::int32_t mainIndex, const std::function<bool()>& writeRecord,
+                                         const std::function<void()>& link)
+{
+    if (!writeRecord())
+        return;
+    link();
+    m_db.writeAddress(mainIndex);
+}
+
 } // namespace kardeno

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace kardeno {
@@ -53,6 +55,10 @@ protected:
     virtual void storeField() = 0;
     void beginInput(int slot, const QByteArray& text, int maxChars);
     int ask(ButtonSet buttons, Message message);
+    // " Ü&bernehmen ": writes the window's record (writeRecord is false when that failed and message 2 was shown),
+    // then links the address at mainIndex to it (link) and writes the address.
+    void takeOverRecord(std::int32_t mainIndex, const std::function<bool()>& writeRecord,
+                        const std::function<void()>& link);
 
     AddressDatabase& m_db;
     SubWindowServices& m_services;

@@ -1,3 +1,4 @@
+#include "../FileSizeLimit.h"
 #include "SubWindowFixture.h"
 
 #include "settings/SettingIndex.h"
@@ -352,6 +353,42 @@ TEST_F(MultimediaWindowRules, FieldLoopAlternatesBetweenTheTwoNames)
     subKey(Qt::Key_Escape);
     EXPECT_TRUE(w.closeRequested());
     EXPECT_TRUE(multimediaFile().isEmpty());
+}
+
+class TakeOverRules : public ::testing::Test, public SubWindowFixture {};
+
+// The disk is full when " Ü&bernehmen " writes the record: message 2, and the address does not point at the
+// slot that was not written.
+TEST_F(TakeOverRules, ARecordThatCannotBeWrittenLeavesTheAddressUnlinked)
+{
+    writeMain({person("1", "Erster").bytes});
+    // Every slot is taken, so the record goes to the end of its file, beyond the limit; the address lies within.
+    writeFile(context.state.specialPath, rawSpecial(5) + rawSpecial(6) + rawSpecial(7) + rawSpecial(8));
+    writeFile(context.state.multimediaPath, rawMultimedia(5, "a.bmp", ""));
+    struct Case {
+        const char* window;
+        std::function<SubWindowController&()> open;
+        rlim_t limit;
+    };
+    const Case cases[] = {
+        {"special data", [this]() -> SubWindowController& { return openSpecial(0); }, 4 * 156 + 20},
+        {"multimedia", [this]() -> SubWindowController& { return openMultimedia(0); }, 596 + 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        alerts.clear();
+        const QByteArray mainBefore = mainFile();
+        SubWindowController& w = c.open();
+        {
+            FileSizeLimit limit(c.limit);
+            w.controlPressed(SubWindowControl::TakeOver);
+        }
+        ASSERT_EQ(alerts.shown().size(), 1);
+        EXPECT_TRUE(alerts.shown()[0].text.startsWith(QStringLiteral("ACHTUNG: Sehr wichtig!")));
+        EXPECT_EQ(mainFile(), mainBefore);
+    }
+    EXPECT_EQ(specialFile().size(), 4 * 156);
+    EXPECT_EQ(multimediaFile().size(), 596);
 }
 
 } // namespace
