@@ -6,6 +6,16 @@
 #include <QDir>
 
 namespace kardeno {
+namespace {
+
+// The PDF writer does not look at what its writes return: a full disk shows only in the spool file's state, once
+// its buffer is written out.
+bool spoolWrittenOut(QFileDevice& spool)
+{
+    return spool.flush() && spool.error() == QFileDevice::NoError;
+}
+
+} // namespace
 
 PrintJob::PrintJob(const PrintDestination& destination, const QString& documentName, PrinterCatalog* catalog,
                    PrintProgressWindow* progress, const QString& spoolDir)
@@ -58,7 +68,7 @@ PrintJob::Outcome PrintJob::end(bool requirePageSent)
     m_started = false;
     if (m_progress)
         m_progress->close();
-    const bool written = m_device->finish();
+    const bool written = m_device->finish() && spoolWrittenOut(*m_spool);
     const bool anyPage = m_device->pagesStarted() > 0;
     const bool complete = !m_state.printAbort && (!requirePageSent || m_state.pageSent);
     m_spool->close();

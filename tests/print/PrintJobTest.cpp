@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "../FileSizeLimit.h"
 
 #include "platform/ScriptedAlerts.h"
 #include "print/FormPrinter.h"
@@ -218,6 +219,34 @@ TEST_F(PrintJobTest, ABatchJobStopsAtTheFirstFailureSaysSoOnceAndLeavesTheOldFil
         EXPECT_EQ(kept.readAll(), "die alte Ausgabe");
         EXPECT_TRUE(spoolFiles().isEmpty());
     }
+}
+
+// The disk fills up while the PDF writer puts the last part of the document into the spool: the job fails and the
+// old PDF file stays, instead of a cut-off document taking its place as a printout.
+TEST_F(PrintJobTest, AFullDiskAtTheEndOfTheSpoolKeepsTheOldPdfFile)
+{
+    const QString pdf = dir.filePath(QStringLiteral("brief.pdf"));
+    QFile old(pdf);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("die alte Ausgabe");
+    old.close();
+
+    PrintJob job(pdfDestination(QStringLiteral("brief.pdf")), QStringLiteral("ZEK-Kardeno"), nullptr, nullptr,
+                 dir.path());
+    ASSERT_TRUE(job.start());
+    printAddresses(job, 1);
+    PrintJob::Outcome outcome;
+    {
+        // Less than the document needs (about 7 KB), more than the spool holds before the end (4 KB).
+        test::FileSizeLimit limit(5 * 1024);
+        outcome = job.end();
+    }
+    EXPECT_EQ(outcome, PrintJob::Outcome::Failed);
+    EXPECT_EQ(job.errorText(), QStringLiteral("Die Druckdatei konnte nicht geschrieben werden."));
+    QFile kept(pdf);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "die alte Ausgabe");
+    EXPECT_TRUE(spoolFiles().isEmpty());
 }
 
 TEST_F(PrintJobTest, JobWithNothingToPrintStartsNoDocument)
