@@ -112,15 +112,7 @@ QSize PageImageDevice::imageSize(const QSizeF& paperMm, int dpi)
                  static_cast<int>(std::ceil(paperMm.height() * dpi / MmPerInch - 1e-6)));
 }
 
-PageImageDevice::PageImageDevice(const PrintableArea& area, int dpi, int imageDpi, int wantedPage)
-    : m_area(area), m_dpi(dpi), m_imageDpi(imageDpi), m_wanted(wantedPage),
-      m_image(imageSize(area.paperMm, imageDpi), QImage::Format_RGB32)
-{
-    // The renderer measures its fonts on the painter's device: at the printer's resolution, as on paper.
-    m_image.setDotsPerMeterX(dotsPerMetre(dpi));
-    m_image.setDotsPerMeterY(dotsPerMetre(dpi));
-    m_image.fill(Qt::white);
-}
+PageImageDevice::PageImageDevice(const PrintableArea& area, int dpi) : m_area(area), m_dpi(dpi) {}
 
 PageImageDevice::~PageImageDevice()
 {
@@ -128,17 +120,40 @@ PageImageDevice::~PageImageDevice()
         m_painter.end();
 }
 
+void PageImageDevice::wantPage(int wantedPage, int imageDpi)
+{
+    if (m_painter.isActive())
+        m_painter.end();
+    restartCount();
+    m_wanted = wantedPage;
+    m_page = QImage();
+    const QSize size = imageSize(m_area.paperMm, imageDpi);
+    if (m_image.size() != size) {
+        m_image = QImage(size, QImage::Format_RGB32);
+        // The renderer measures its fonts on the painter's device: at the printer's resolution, as on paper.
+        m_image.setDotsPerMeterX(dotsPerMetre(m_dpi));
+        m_image.setDotsPerMeterY(dotsPerMetre(m_dpi));
+    }
+    m_imageDpi = imageDpi;
+    m_image.fill(Qt::white);
+}
+
+bool PageImageDevice::beginPainting()
+{
+    if (m_image.isNull() || !m_painter.begin(&m_image))
+        return false;
+    m_painter.setRenderHints(QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform |
+                             QPainter::LosslessImageRendering);
+    const double pixelsPerMm = m_imageDpi / MmPerInch;
+    m_painter.translate(m_area.marginsMm.left() * pixelsPerMm, m_area.marginsMm.top() * pixelsPerMm);
+    m_painter.scale(double(m_imageDpi) / m_dpi, double(m_imageDpi) / m_dpi);
+    return true;
+}
+
 bool PageImageDevice::beginPage()
 {
-    if (!m_painter.isActive()) {
-        if (m_image.isNull() || !m_painter.begin(&m_image))
-            return false;
-        m_painter.setRenderHints(QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform |
-                                 QPainter::LosslessImageRendering);
-        const double pixelsPerMm = m_imageDpi / MmPerInch;
-        m_painter.translate(m_area.marginsMm.left() * pixelsPerMm, m_area.marginsMm.top() * pixelsPerMm);
-        m_painter.scale(double(m_imageDpi) / m_dpi, double(m_imageDpi) / m_dpi);
-    }
+    if (!m_painter.isActive() && !beginPainting())
+        return false;
     if (openPage() && onWantedPage())
         wipe();
     return true;
@@ -147,7 +162,7 @@ bool PageImageDevice::beginPage()
 bool PageImageDevice::endPage()
 {
     if (onWantedPage())
-        m_page = m_image.copy();
+        m_page = pictureOfImage();
     closePage();
     return true;
 }
@@ -202,7 +217,8 @@ void PageImageDevice::wipe()
     m_painter.setClipping(false);
     const QTransform toDevice = m_painter.transform();
     m_painter.resetTransform();
-    m_painter.fillRect(m_image.rect(), Qt::white);
+    if (pagesOpened() > 1)
+        m_painter.fillRect(m_image.rect(), Qt::white);
     if (!m_outlines.empty()) {
         m_painter.setTransform(toDevice);
         m_painter.setPen(QPen(QColor(170, 200, 230), 0)); // a light blue hairline
@@ -213,12 +229,17 @@ void PageImageDevice::wipe()
     m_painter.restore();
 }
 
-QImage PageImageDevice::page()
+QImage PageImageDevice::page() const
 {
-    QImage page = m_page.isNull() ? m_image.copy() : m_page;
-    page.setDotsPerMeterX(dotsPerMetre(m_imageDpi));
-    page.setDotsPerMeterY(dotsPerMetre(m_imageDpi));
-    return page;
+    return m_page.isNull() ? pictureOfImage() : m_page;
+}
+
+QImage PageImageDevice::pictureOfImage() const
+{
+    QImage picture = m_image.copy();
+    picture.setDotsPerMeterX(dotsPerMetre(m_imageDpi));
+    picture.setDotsPerMeterY(dotsPerMetre(m_imageDpi));
+    return picture;
 }
 
 } // namespace kardeno

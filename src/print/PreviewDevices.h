@@ -23,6 +23,11 @@ protected:
     // True when this call opens a new page.
     bool openPage();
     void closePage() { m_open = false; }
+    void restartCount()
+    {
+        m_opened = 0;
+        m_open = false;
+    }
 
 private:
     int m_opened = 0;
@@ -65,9 +70,11 @@ private:
 // the wanted one leave no text and are wiped; the picture is taken when the wanted page ends.
 class PageImageDevice : public PrintDevice, public PreviewPageCounter {
 public:
-    // wantedPage counts the pages this device opens, from 0.
-    PageImageDevice(const PrintableArea& area, int dpi, int imageDpi, int wantedPage);
+    PageImageDevice(const PrintableArea& area, int dpi);
     ~PageImageDevice() override;
+
+    // Starts again for a walk that is to draw the page it opens as wantedPage (from 0), at imageDpi.
+    void wantPage(int wantedPage, int imageDpi);
 
     // Rectangles in device units drawn in a light colour under every page (the cells of a label sheet).
     void setOutlines(std::vector<QRectF> outlines) { m_outlines = std::move(outlines); }
@@ -88,7 +95,7 @@ public:
     // The wanted page has ended: the walk may stop.
     bool done() const { return !m_page.isNull(); }
     // The wanted page: as it ended, or as far as the printout drew it when it ended on that page.
-    QImage page();
+    QImage page() const;
 
     // The size of a picture of paper of these millimetres at dpi, as a PDF viewer makes it.
     static QSize imageSize(const QSizeF& paperMm, int dpi);
@@ -96,12 +103,14 @@ public:
 private:
     void wipe();
     void drawDecorations(const TextRun& run);
+    bool beginPainting();
+    QImage pictureOfImage() const;
     bool onWantedPage() const { return pageOpen() && pagesOpened() - 1 == m_wanted && m_page.isNull(); }
 
     PrintableArea m_area;
     int m_dpi;
-    int m_imageDpi;
-    int m_wanted;
+    int m_imageDpi = 96;
+    int m_wanted = -1;
     QImage m_image;
     QImage m_page;
     QPainter m_painter;

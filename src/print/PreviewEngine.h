@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/HeapReuse.h"
 #include "print/PreviewDevices.h"
 #include "print/PreviewPages.h"
 
@@ -29,8 +30,8 @@ private:
 //
 // Counting walks the printout once, on a device that draws nothing, and notes for every page where to start
 // again to reach it: the walk's position at the beginning of the step in which the page opens (the latest step
-// that began with no page open) and how many pages that restart opens before it. Drawing page N restarts a fresh
-// walk from its note on an image device that keeps page N only; the walk is stopped as soon as page N ends. So
+// that began with no page open) and how many pages that restart opens before it. Drawing page N sets a second
+// walk back to its note on an image device that keeps page N only; the walk is stopped as soon as page N ends. So
 // no page costs more than its own step, a note is a few bytes, and nothing of a drawn page is kept.
 template <class Walk> class CheckpointPreview : public PreviewPages {
 public:
@@ -45,6 +46,8 @@ public:
           m_counter(std::make_unique<PageCountingDevice>(m_area, m_dpi)),
           m_walk(m_makeWalk(*m_counter, m_countState, nullptr, m_reports.reports()))
     {
+        // Each page drawn takes and frees a picture of the whole paper.
+        keepFreedMemoryForReuse();
     }
 
     // Rectangles in device units drawn lightly under every page (label cells).
@@ -83,15 +86,19 @@ public:
         if (index < 0 || index >= countedPages() || dpi <= 0)
             return QImage();
         const PageStart& start = m_pages[static_cast<std::size_t>(index)];
-        PageImageDevice device(m_area, m_dpi, dpi, start.opensBefore);
-        device.setOutlines(m_outlines);
-        PrintJobState state;
-        StopAfterPage monitor(device);
-        const std::unique_ptr<Walk> walk = m_makeWalk(device, state, &monitor, PrintReports());
-        walk->seek(start.restart);
-        while (!device.done() && walk->step()) {
+        // One drawing walk serves every page: its fonts, glyphs and form text are made once.
+        if (!m_drawingWalk) {
+            m_drawingDevice = std::make_unique<PageImageDevice>(m_area, m_dpi);
+            m_drawingDevice->setOutlines(m_outlines);
+            m_stop = std::make_unique<StopAfterPage>(*m_drawingDevice);
+            m_drawingWalk = m_makeWalk(*m_drawingDevice, m_drawingState, m_stop.get(), PrintReports());
         }
-        return device.page();
+        m_drawingDevice->wantPage(start.opensBefore, dpi);
+        m_drawingState = PrintJobState();
+        m_drawingWalk->seek(start.restart);
+        while (!m_drawingDevice->done() && m_drawingWalk->step()) {
+        }
+        return m_drawingDevice->page();
     }
 
 private:
@@ -122,6 +129,11 @@ private:
     std::unique_ptr<Walk> m_walk;
     typename Walk::Position m_restart;
     int m_opensSinceRestart = 0;
+
+    PrintJobState m_drawingState;
+    std::unique_ptr<PageImageDevice> m_drawingDevice;
+    std::unique_ptr<PrintMonitor> m_stop;
+    std::unique_ptr<Walk> m_drawingWalk;
 };
 
 } // namespace kardeno
