@@ -2,6 +2,7 @@
 
 #include "installer/InstallerTables.h"
 #include "installer/Szdd.h"
+#include "platform/WholeFileSave.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,8 +25,8 @@ bool writeCompressed(const QString& source, const QString& target, QChar lastCha
         return fail(error, QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(source, in.errorString()));
     const QByteArray bytes = in.readAll();
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(szdd::compress(bytes, lastCharacter.toLatin1())) < 0 ||
-        !out.commit())
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        !writeAll(out, szdd::compress(bytes, lastCharacter.toLatin1())) || !out.commit())
         return fail(error,
                     QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(target, out.errorString()));
     return true;

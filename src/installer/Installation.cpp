@@ -48,7 +48,7 @@ bool copyExpanded(const QString& source, const QString& target, QString* error)
     if (!in.open(QIODevice::ReadOnly))
         return fail(error, QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(source, in.errorString()));
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(error,
                     QStringLiteral("Die Datei %1 kann nicht angelegt werden: %2").arg(target, out.errorString()));
     QString why;

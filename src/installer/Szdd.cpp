@@ -72,10 +72,16 @@ public:
     bool failed() const { return m_failed; }
 
 private:
+    // A write the device takes only in part is repeated for the rest, so that a failure leaves its cause.
     void writeAll(const QByteArray& bytes)
     {
-        if (!m_failed && m_out.write(bytes) != bytes.size())
-            m_failed = true;
+        for (qint64 done = 0; !m_failed && done < bytes.size();) {
+            const qint64 written = m_out.write(bytes.constData() + done, bytes.size() - done);
+            if (written <= 0)
+                m_failed = true;
+            else
+                done += written;
+        }
     }
 
     QIODevice& m_out;

@@ -1,5 +1,7 @@
 #include "platform/DesktopEntries.h"
 
+#include "platform/WholeFileSave.h"
+
 #include <QDir>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -11,11 +13,9 @@ bool writeFile(const QString& dir, const QString& name, const QString& content, 
 {
     const QString path = QDir(dir).filePath(name);
     QSaveFile file(path);
-    if (QDir().mkpath(dir) && file.open(QIODevice::WriteOnly)) {
-        file.write(content.toUtf8());
-        if (file.commit())
-            return true;
-    }
+    if (QDir().mkpath(dir) && file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+        writeAll(file, content.toUtf8()) && file.commit())
+        return true;
     if (error)
         *error = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(path, file.errorString());
     return false;

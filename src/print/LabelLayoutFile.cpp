@@ -1,5 +1,7 @@
 #include "print/LabelLayoutFile.h"
 
+#include "platform/WholeFileSave.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -53,7 +55,8 @@ std::optional<LabelFileProblem> saveLabelLayoutFile(const QString& path, const L
 {
     QSaveFile file(path);
     const QByteArray bytes = labelLayoutBytes(texts);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    const bool written =
+        file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeAll(file, bytes) && file.commit();
     if (!written)
         return LabelFileProblem{Message::LabelFileNotWritten,
                                 QDir::toNativeSeparators(path) + QStringLiteral(": ") + file.errorString()};

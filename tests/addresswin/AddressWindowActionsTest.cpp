@@ -1,11 +1,9 @@
 #include "AddressWindowFixture.h"
+#include "../FileSizeLimit.h"
 
 #include "addresswin/AddressPrintHooks.h"
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace kardeno::test {
 namespace {
@@ -413,22 +411,6 @@ TEST_F(AddressWindowActions, HelpGoesToTheFormKeyword)
 }
 
 // Writes that fail (here: beyond a file size limit) show message 2 and keep what was typed in the form.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limited = m_old;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
-};
-
 TEST_F(AddressWindowActions, FailedStoreKeepsTheTypedAddress)
 {
     tenPeople();

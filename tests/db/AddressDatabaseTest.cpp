@@ -1,12 +1,10 @@
 #include "DbTestSupport.h"
 #include "../CaseName.h"
+#include "../FileSizeLimit.h"
 
 #include "platform/FileError.h"
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace kardeno;
 using namespace kardeno::test;
@@ -344,22 +342,6 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 // The file-size limit makes the append fail the way a full disk does.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit limited = m_saved;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
-
-private:
-    rlimit m_saved{};
-};
-
 TEST(AddressDatabase, FailedWriteShowsMessageTwoAndKeepsTheFile)
 {
     DbFixture f;

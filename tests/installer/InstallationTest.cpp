@@ -2,7 +2,9 @@
 // writes, checked by desktop-file-validate.
 
 #include "installer/Installation.h"
+#include "../FileSizeLimit.h"
 #include "InstallerTestSupport.h"
+#include "installer/Distribution.h"
 #include "installer/InstallerTables.h"
 #include "installer/Szdd.h"
 #include "installer/TargetDirectory.h"
@@ -10,6 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
 
 using namespace kardeno;
 using namespace kardeno::installertest;
@@ -205,6 +211,62 @@ TEST(Installation, NoMenuWritesNoEntries)
     EXPECT_FALSE(install(d.request(false), progress).failed());
     EXPECT_FALSE(QFileInfo::exists(d.home.filePath(".local")));
     EXPECT_FALSE(QFileInfo::exists(d.home.filePath(".config")));
+}
+
+// The disk fills up while a file of the installation, of its menu or of the distribution is written: the writer
+// says so and the old file stays as it was. The files are smaller than Qt's write buffer, so that a buffered write
+// would have reported success.
+TEST(Installation, AFullDiskKeepsTheOldFileAndIsReported)
+{
+    QTemporaryDir dir;
+    const QByteArray program = randomBytes(5000, 3);
+    writeBytes(dir.filePath("bin/instkar"), "#!/bin/sh\n");
+    writeBytes(dir.filePath("bin/kardeno"), program);
+    writeBytes(dir.filePath("bin/kardeno.qhc"), "h");
+    writeBytes(dir.filePath("bin/kardeno.qch"), "b");
+    writeBytes(dir.filePath("karden_"), szdd::compress(program, 'o'));
+    const DesktopLocations where{dir.filePath("apps"), dir.filePath("dirs"), dir.filePath("menus")};
+    struct Case {
+        const char* name;
+        QString target;
+        rlim_t limit;
+        QStringList filesThere; // in the target's directory afterwards: no half-written file is left
+        std::function<bool(QString*)> write;
+    };
+    const Case cases[] = {
+        {"an expanded program file",
+         dir.filePath("ziel/kardeno"),
+         1000,
+         {"kardeno"},
+         [&](QString* error) { return copyExpanded(dir.filePath("karden_"), dir.filePath("ziel/kardeno"), error); }},
+        {"a desktop entry",
+         where.applicationsDir + "/zek-kardeno.desktop",
+         50,
+         {"zek-kardeno.desktop"},
+         [&](QString* error) { return writeDesktopMenu(installationMenu(dir.filePath("ziel")), where, error); }},
+        {"a compressed file of the distribution",
+         dir.filePath("dist/karden_"),
+         1000,
+         {"instkar", "karden_"},
+         [&](QString* error) {
+             return buildDistribution(dir.filePath("bin"), dir.filePath("formulare"), dir.filePath("dist"), error);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(c.target, "die alte Fassung");
+        QString error;
+        bool written = true;
+        {
+            test::FileSizeLimit limit(c.limit);
+            written = c.write(&error);
+        }
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(error.contains(QStringLiteral("kann nicht geschrieben werden"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << error.toStdString();
+        EXPECT_EQ(readBytes(c.target), "die alte Fassung");
+        EXPECT_EQ(QFileInfo(c.target).dir().entryList(QDir::Files, QDir::Name), c.filesThere);
+    }
 }
 
 TEST(DesktopEntries, PassDesktopFileValidate)

@@ -1,6 +1,7 @@
 #include "RecordingDevice.h"
 #include "TestSupport.h"
 
+#include "../FileSizeLimit.h"
 #include "../db/DbTestSupport.h"
 #include "print/LabelLayoutFile.h"
 #include "print/LabelLayoutRules.h"
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace kardeno::test {
@@ -147,6 +150,29 @@ TEST(LabelLayoutFileTest, BadFilesAreReportedAndChangeNothing)
     EXPECT_EQ(notWritten->message, Message::LabelFileNotWritten);
     EXPECT_FALSE(QFile::exists(inMissingDir));
     EXPECT_TRUE(messageText(notWritten->message, {0, notWritten->detail, false}).contains(inMissingDir));
+}
+
+// The disk fills up while a layout is saved: the save fails and the old layout file stays as it was.
+TEST(LabelLayoutFileTest, AFullDiskKeepsTheOldLayoutFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("avery.AUF"));
+    const LabelTexts old = texts({"3", "8", "0", "0", "4.5", "4.5", "2.5", "0", "J", "5", "N"});
+    ASSERT_FALSE(saveLabelLayoutFile(path, old));
+    std::optional<LabelFileProblem> problem;
+    {
+        test::FileSizeLimit limit(10);
+        problem = saveLabelLayoutFile(path, texts({"2", "7", "1", "1", "6.5", "3.5", "1.5", "0", "N", "2", "J"}));
+    }
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->message, Message::LabelFileNotWritten);
+    EXPECT_TRUE(problem->detail.contains(path)) << problem->detail.toStdString();
+    EXPECT_TRUE(problem->detail.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << problem->detail.toStdString();
+    LabelTexts loaded = texts({});
+    ASSERT_FALSE(loadLabelLayoutFile(path, loaded));
+    EXPECT_EQ(loaded, old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("avery.AUF")});
 }
 
 // ---- Which layouts can be printed ----
