@@ -5,6 +5,7 @@
 #include "print/PreviewPages.h"
 
 #include <QElapsedTimer>
+#include <QScopedValueRollback>
 #include <QStringList>
 
 #include <functional>
@@ -59,6 +60,10 @@ public:
 
     void countPages(int budgetMs) override
     {
+        // An alert box shown while counting runs the window's events, and with them its counting timer.
+        if (m_counting)
+            return;
+        const QScopedValueRollback<bool> counting(m_counting, true);
         QElapsedTimer clock;
         clock.start();
         while (m_walk) {
@@ -129,6 +134,7 @@ private:
     std::unique_ptr<Walk> m_walk;
     typename Walk::Position m_restart;
     int m_opensSinceRestart = 0;
+    bool m_counting = false;
 
     PrintJobState m_drawingState;
     std::unique_ptr<PageImageDevice> m_drawingDevice;

@@ -328,6 +328,36 @@ TEST_F(PreviewPagesTest, CountingGoesOnInSlicesWhileTheFirstPageIsShown)
     EXPECT_EQ(preview->paperSizeMm().toSize(), QSize(210, 297));
 }
 
+// An alert box shown while the pages are counted runs the window's events: a count asked for from there returns at
+// once instead of walking the printout inside its own step.
+TEST_F(PreviewPagesTest, ACountAskedForFromAnAlertWhileCountingReturnsAtOnce)
+{
+    struct CountingAgain : AlertPresenter {
+        PreviewPages* preview = nullptr;
+        int alerts = 0;
+        int nestedCountsThatWalked = 0;
+        int alertBox(int, const QString&, int defaultButton, const QString&) override
+        {
+            ++alerts;
+            const int before = preview->countedPages();
+            preview->countPages(1000);
+            nestedCountsThatWalked += preview->countedPages() == before ? 0 : 1;
+            return defaultButton;
+        }
+    } alerts;
+    fx.context.alerts = &alerts;
+    fx.writeFile(fx.path("Offen.FOR"), "Hallo {KUNDEN.NAME\r\n");
+    AddressDatabase db(fx.context);
+    std::unique_ptr<PreviewPages> preview =
+        formPreview(db, letters(QStringLiteral("Offen.FOR"), {0, 1, 2}), pdfDestination(QStringLiteral("x.pdf")));
+    alerts.preview = preview.get();
+    countAll(*preview);
+    fx.context.alerts = &fx.alerts;
+    EXPECT_EQ(alerts.alerts, 1); // the unclosed brace, shown once for the three addresses
+    EXPECT_EQ(alerts.nestedCountsThatWalked, 0);
+    EXPECT_EQ(preview->countedPages(), 3);
+}
+
 TEST_F(PreviewPagesTest, EditorTextIsExpandedForTheCurrentAddress)
 {
     const QByteArray text = longForm(20);
