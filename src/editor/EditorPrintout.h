@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
 namespace kardeno {
@@ -30,5 +31,11 @@ FormJobResult printEditorJob(AppContext& context, const QByteArray& text, const 
 std::optional<FormJobResult> printOnStandardPrinter(AppContext& context, const QByteArray& text,
                                                     const QString& pictureDir, PrinterSlots& printerSlots,
                                                     FormJobTarget target);
+
+// "&Drucken" of the editor's preview: the text expanded for the address at recordIndex, as the preview showed it,
+// on the printer chosen in the same print dialog; printed once. Nothing when the user cancels the dialog.
+std::optional<FormJobResult> printExpandedOnStandardPrinter(AddressDatabase& db, std::int32_t recordIndex,
+                                                            const QByteArray& text, const QString& pictureDir,
+                                                            PrinterSlots& printerSlots, FormJobTarget target);
 
 } // namespace kardeno

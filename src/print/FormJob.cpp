@@ -31,6 +31,8 @@ FormWalk::FormWalk(AddressDatabase& db, PrintDevice& device, PrintJobState& stat
       m_cursor(db, request.selection)
 {
     m_printer.useSettings(db.context().settings);
+    if (request.formText)
+        m_printer.useFormText(request.formPath, *request.formText);
 }
 
 bool FormWalk::step()

@@ -6,9 +6,11 @@
 #include "print/PrintJob.h"
 #include "print/PrintSelection.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace kardeno {
 
@@ -28,6 +30,7 @@ struct FormJobRequest {
     QString formPath;
     PrintSelection selection;
     int copies = 1; // 0 or less prints nothing
+    std::optional<QByteArray> formText; // a text being edited, taken as the form at formPath instead of the file
 };
 
 // Told about each address before its form is printed, so that a window can show it.

@@ -50,8 +50,7 @@ std::unique_ptr<PreviewPages> labelPreview(AddressDatabase& db, const LabelJobRe
     return preview;
 }
 
-std::unique_ptr<PreviewPages> editorPreview(AddressDatabase& db, std::int32_t recordIndex, const QByteArray& text,
-                                            const QString& pictureDir, const PrintDestination& destination)
+FormJobRequest editorTextRequest(std::int32_t recordIndex, const QByteArray& text, const QString& pictureDir)
 {
     FormJobRequest request;
     request.documentName = DocumentName::EditorText;
@@ -59,13 +58,14 @@ std::unique_ptr<PreviewPages> editorPreview(AddressDatabase& db, std::int32_t re
     request.formPath = QDir(pictureDir.isEmpty() ? QDir::currentPath() : pictureDir)
                            .absoluteFilePath(QStringLiteral("Bearbeiteter Text"));
     request.selection = PrintSelection::ofRecords({recordIndex});
-    auto makeWalk = [&db, request, text](PrintDevice& device, PrintJobState& state, PrintMonitor* monitor,
-                                         const PrintReports& reports) {
-        auto walk = std::make_unique<FormWalk>(db, device, state, monitor, request, reports);
-        walk->printer().useFormText(request.formPath, text);
-        return walk;
-    };
-    return std::make_unique<CheckpointPreview<FormWalk>>(destination, makeWalk, db.context().alerts);
+    request.formText = text;
+    return request;
+}
+
+std::unique_ptr<PreviewPages> editorPreview(AddressDatabase& db, std::int32_t recordIndex, const QByteArray& text,
+                                            const QString& pictureDir, const PrintDestination& destination)
+{
+    return formPreview(db, editorTextRequest(recordIndex, text, pictureDir), destination);
 }
 
 } // namespace kardeno

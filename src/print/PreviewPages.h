@@ -45,5 +45,7 @@ std::unique_ptr<PreviewPages> labelPreview(AddressDatabase& db, const LabelJobRe
 // settings. Pictures named without a folder are looked up in pictureDir first.
 std::unique_ptr<PreviewPages> editorPreview(AddressDatabase& db, std::int32_t recordIndex, const QByteArray& text,
                                             const QString& pictureDir, const PrintDestination& destination);
+// The job that prints those pages: "&Drucken" of the editor's preview prints what it showed.
+FormJobRequest editorTextRequest(std::int32_t recordIndex, const QByteArray& text, const QString& pictureDir);
 
 } // namespace kardeno

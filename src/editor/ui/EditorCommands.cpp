@@ -1,6 +1,7 @@
 #include "editor/ui/EditorCommands.h"
 
 #include "app/MenuTables.h"
+#include "db/AddressDatabase.h"
 #include "editor/EditorPrintout.h"
 #include "editor/ui/EditorWindow.h"
 #include "print/PreviewPages.h"
@@ -22,6 +23,12 @@ QString pictureDirOf(const AppContext& context, const EditorMemory& memory)
     return memory.editorFile.isEmpty() ? context.state.programDir : QFileInfo(memory.editorFile).absolutePath();
 }
 
+void reportFailure(AppContext& context, const std::optional<FormJobResult>& result)
+{
+    if (result && result->outcome == PrintJob::Outcome::Failed && context.alerts)
+        context.alerts->alertBox(IconStop, result->errorText, 1, QStringLiteral(" &OK "));
+}
+
 } // namespace
 
 void printEditorTextOnStandardPrinter(AppContext& context, const EditorMemory& memory, const QByteArray& text,
@@ -35,10 +42,28 @@ void printEditorTextOnStandardPrinter(AppContext& context, const EditorMemory& m
     FormJobTarget target;
     target.catalog = &catalog;
     target.progress = &progress;
-    const std::optional<FormJobResult> result = printOnStandardPrinter(context, text, pictureDir, printerSlots, target);
-    if (result && result->outcome == PrintJob::Outcome::Failed && context.alerts)
-        context.alerts->alertBox(IconStop, result->errorText, 1, QStringLiteral(" &OK "));
+    reportFailure(context, printOnStandardPrinter(context, text, pictureDir, printerSlots, target));
 }
+
+namespace {
+
+// "&Drucken" of the preview prints the text as it was shown: expanded for the same address.
+void printPreviewedEditorText(AppContext& context, const QByteArray& text, const QString& pictureDir,
+                              QWidget* parent)
+{
+    CupsPrinterCatalog catalog;
+    QtPrintDialogs dialogs(parent);
+    PrinterSlots printerSlots(context.settings, catalog, dialogs);
+    ProgressWindow progress(parent);
+    FormJobTarget target;
+    target.catalog = &catalog;
+    target.progress = &progress;
+    AddressDatabase db(context, FileAccess::ReadOnly);
+    reportFailure(context, printExpandedOnStandardPrinter(db, addressToShow(db, context.state.currentRecord), text,
+                                                          pictureDir, printerSlots, target));
+}
+
+} // namespace
 
 void previewEditorText(AppContext& context, const EditorMemory& memory, const QByteArray& text, QWidget* parent)
 {
@@ -52,7 +77,7 @@ void previewEditorText(AppContext& context, const EditorMemory& memory, const QB
     });
     PrintPreviewWindow window(*pages, parent);
     if (window.run())
-        printEditorTextOnStandardPrinter(context, memory, text, parent);
+        printPreviewedEditorText(context, text, pictureDir, parent);
 }
 
 void runFormEditor(AppContext& context, EditorMemory& memory, QWidget* parent)
