@@ -1,8 +1,10 @@
 #include "cli/PngPages.h"
 
 #include "cli/Interrupts.h"
+#include "platform/WholeFileSave.h"
 #include "print/PreviewPages.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -10,6 +12,25 @@
 
 namespace kardeno {
 namespace {
+
+// The picture as a PNG file, whole or not at all: written unbuffered, so that a full disk shows before the commit.
+bool writePicture(const QImage& picture, const QString& path, QString& cause)
+{
+    if (picture.isNull()) {
+        cause = QStringLiteral("Die Seite kann nicht gezeichnet werden.");
+        return false;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(file, png) || !file.commit()) {
+        cause = file.errorString();
+        return false;
+    }
+    return true;
+}
 
 QString pageFileName(int page, int digits)
 {
@@ -82,11 +103,9 @@ int writePngPages(BatchContext& batch, PreviewPages& pages, const PngOutput& out
             return ExitError;
         }
         const QString name = pageFileName(page + 1, digits);
-        QSaveFile file(dir.filePath(name));
         const QImage picture = pages.renderPage(page, output.dpi);
-        if (picture.isNull() || !file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
-            const QString cause =
-                picture.isNull() ? QStringLiteral("Die Seite kann nicht gezeichnet werden.") : file.errorString();
+        QString cause;
+        if (!writePicture(picture, dir.filePath(name), cause)) {
             removeFiles(dir, written);
             batch.message(
                 QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(dir.filePath(name), cause));

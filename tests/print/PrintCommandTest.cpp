@@ -1,3 +1,4 @@
+#include "../FileSizeLimit.h"
 #include "../ScopedEnvironment.h"
 #include "TestSupport.h"
 
@@ -319,6 +320,26 @@ TEST_F(PrintCommandTest, PngPagesAreThePreviewPagesOfThePdf)
     EXPECT_EQ(output, QStringLiteral("2 Seite(n) als PNG in %1 geschrieben.\n").arg(pictures));
     EXPECT_EQ(pngFiles(pictures), (QStringList{"Seite-0001.png", "Seite-0002.png"}));
     EXPECT_EQ(QImage(QDir(pictures).filePath("Seite-0001.png")).size(), QSize(414, 585));
+}
+
+// A full disk while a picture is written: the command fails with the file named, and no cut picture stays behind.
+TEST_F(PrintCommandTest, AFullDiskLeavesNoCutPicture)
+{
+    const QString pictures = dir.filePath(QStringLiteral("bilder"));
+    int exitCode = 0;
+    {
+        test::FileSizeLimit fullDisk(300); // below the size of a page at 20 dpi
+        exitCode = run({"--form", "Brief_A4.FOR", "--record", "1", "--png", pictures, "--dpi", "20"});
+    }
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_TRUE(errors.contains(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden")
+                                    .arg(QDir(pictures).filePath(QStringLiteral("Seite-0001.png")))))
+        << errors.toStdString();
+    EXPECT_EQ(pngFiles(pictures), QStringList());
+
+    ASSERT_EQ(run({"--form", "Brief_A4.FOR", "--record", "1", "--png", pictures, "--dpi", "20"}), 0)
+        << errors.toStdString();
+    EXPECT_GT(QFileInfo(QDir(pictures).filePath(QStringLiteral("Seite-0001.png"))).size(), 300);
 }
 
 TEST_F(PrintCommandTest, PngOptionsAreCheckedBeforeAnythingIsWritten)
