@@ -156,7 +156,7 @@ TEST(ProfiDataImport, ThreeNumbersPerFieldFollowWhenAIsOne)
 
 TEST(ProfiDataImport, GarbageOrMissingHeaderDeclaresNothing)
 {
-    for (const QByteArray file : {QByteArray("drei,2,0,0\r\nA\r\n"), QByteArray("2,1,0\r\n"), QByteArray("0,1,0,0\r\n"),
+    for (const QByteArray& file : {QByteArray("drei,2,0,0\r\nA\r\n"), QByteArray("2,1,0\r\n"), QByteArray("0,1,0,0\r\n"),
                                   QByteArray("-2,1,0,0\r\nA\r\nB\r\nN\r\nM\r\n"),
                                   QByteArray("2,1,0,0\r\nA\r\nB\r\nName\r\n"), QByteArray("2,1,1,0\r\n1,2\r\n")}) {
         EXPECT_TRUE(readImport(ImportFormat::ProfiData, file).fields.empty()) << file.constData();

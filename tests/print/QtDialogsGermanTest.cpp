@@ -105,8 +105,9 @@ TEST_F(QtDialogsGerman, thePrinterSetupConfirmsWithOkAndThePrintDialogPrints)
             EXPECT_NE(text, QStringLiteral("&Print"));
             EXPECT_NE(text, QStringLiteral("Cancel"));
         }
-        if (c.flags == PrintDialogs::SetupFlags)
+        if (c.flags == PrintDialogs::SetupFlags) {
             EXPECT_FALSE(texts.contains(QStringLiteral("&Drucken")));
+        }
         EXPECT_TRUE(result.has_value()) << "the confirming button accepts the choice";
     }
 }
