@@ -148,12 +148,7 @@ int runLabelsCommand(BatchContext& batch)
     request.copies = copies;
     request.selection = PrintSelection::ofRecords(std::move(indexes));
     if (destinations > 0) {
-        FormJobTarget target;
-        target.destination = *destination;
-        target.catalog = &catalog;
-        target.progress = &monitor;
-        target.failureAborts = true;
-        const LabelJobResult result = printLabelJob(database, request, target);
+        const LabelJobResult result = printLabelJob(database, request, batchTarget(*destination, catalog, monitor));
         if (result.outcome != PrintJob::Outcome::Printed)
             return reportUnprinted(batch, result.outcome, result.errorText);
         batch.out.write(

@@ -173,12 +173,7 @@ int runPrintCommand(BatchContext& batch)
     }
 
     if (destinations > 0) {
-        FormJobTarget target;
-        target.destination = *destination;
-        target.catalog = &catalog;
-        target.progress = &monitor;
-        target.failureAborts = true;
-        const FormJobResult result = printFormJob(database, request, target);
+        const FormJobResult result = printFormJob(database, request, batchTarget(*destination, catalog, monitor));
         if (result.outcome != PrintJob::Outcome::Printed)
             return reportUnprinted(batch, result.outcome, result.errorText);
         batch.out.write(QStringLiteral("%1 Seite(n) gedruckt.\n").arg(result.pages).toUtf8());

@@ -119,4 +119,15 @@ std::optional<PrintDestination> batchDestination(BatchContext& batch, CupsPrinte
     return destination;
 }
 
+FormJobTarget batchTarget(const PrintDestination& destination, PrinterCatalog& catalog,
+                          PrintProgressWindow& monitor)
+{
+    FormJobTarget target;
+    target.destination = destination;
+    target.catalog = &catalog;
+    target.progress = &monitor;
+    target.failureAborts = true;
+    return target;
+}
+
 } // namespace kardeno

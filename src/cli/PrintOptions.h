@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/BatchContext.h"
+#include "print/FormJob.h"
 #include "print/PrintJob.h"
 #include "print/PrintSelection.h"
 
@@ -50,5 +51,9 @@ int reportUnprinted(BatchContext& batch, PrintJob::Outcome outcome, const QStrin
 std::optional<PrintDestination> batchDestination(BatchContext& batch, CupsPrinterCatalog& catalog, int slot,
                                                  const std::optional<QString>& pdf,
                                                  const std::optional<QString>& printer);
+
+// A batch job on the destination: an interrupt (the monitor) aborts it, and the first failure ends it unprinted.
+FormJobTarget batchTarget(const PrintDestination& destination, PrinterCatalog& catalog,
+                          PrintProgressWindow& monitor);
 
 } // namespace kardeno
