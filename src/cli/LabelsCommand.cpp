@@ -2,7 +2,6 @@
 #include "cli/Interrupts.h"
 #include "cli/PngPages.h"
 #include "cli/PrintOptions.h"
-#include "cli/SearchTerms.h"
 #include "db/AddressDatabase.h"
 #include "platform/CodePage.h"
 #include "print/LabelLayoutFile.h"
@@ -57,48 +56,16 @@ int runLabelsCommand(BatchContext& batch)
         return batch.usageError(QStringLiteral("Bei --form fehlt der Dateiname."));
     if (layoutFile && layoutFile->trimmed().isEmpty())
         return batch.usageError(QStringLiteral("Bei --layout fehlt der Dateiname."));
-    int copies = 1;
-    if (copiesText) {
-        bool ok = false;
-        copies = copiesText->toInt(&ok);
-        if (!ok || copies < 1 || copies > 99)
-            return batch.usageError(QStringLiteral("Die Anzahl der Kopien muss zwischen 1 und 99 liegen."));
-    }
-
-    PrintRange range = all ? PrintRange::All : PrintRange::SearchAll;
-    std::int32_t start = 0;
-    if (record) {
-        const std::optional<std::int32_t> index = recordIndexFrom(*record);
-        if (!index)
-            return batch.usageError(QStringLiteral("--record erwartet eine Satznummer ab 0."));
-        range = PrintRange::Only;
-        start = *index;
-    }
-    if (startText && !rangeName)
-        return batch.usageError(QStringLiteral("--at gilt nur zusammen mit --range."));
-    if (rangeName) {
-        const RangeOption* option = findRange(*rangeName);
-        if (!option)
-            return batch.usageError(
-                QStringLiteral("Unbekannter Druckbereich \"%1\" (erlaubt: nur, suche, von, ab, alle).")
-                    .arg(*rangeName));
-        if (option->needsStart && !startText)
-            return batch.usageError(QStringLiteral("--range %1 braucht die Satznummer, ab der er gilt (--at N).")
-                                        .arg(QLatin1String(option->name)));
-        range = option->range;
-        if (startText) {
-            const std::optional<std::int32_t> index = recordIndexFrom(*startText);
-            if (!index)
-                return batch.usageError(QStringLiteral("--at erwartet eine Satznummer ab 0."));
-            start = *index;
-        }
-    }
-    AddressRecord criteria;
-    for (const QString& term : searchTerms) {
-        const QString complaint = addSearchTerm(criteria, term);
-        if (!complaint.isEmpty())
-            return batch.usageError(complaint);
-    }
+    QString optionProblem;
+    const std::optional<int> copies = copiesOption(copiesText, optionProblem);
+    if (!copies)
+        return batch.usageError(optionProblem);
+    const std::optional<RangeChoice> choice = rangeChoice(all, record, rangeName, startText, optionProblem);
+    if (!choice)
+        return batch.usageError(optionProblem);
+    const std::optional<AddressRecord> criteria = searchCriteria(searchTerms, optionProblem);
+    if (!criteria)
+        return batch.usageError(optionProblem);
 
     AppSettings& settings = batch.app.settings;
     const QString formName = form ? *form : fromAnsi(settings.settingTexts[SettingText::AddressLabelForm]).trimmed();
@@ -131,11 +98,11 @@ int runLabelsCommand(BatchContext& batch)
 
     AddressDatabase database(batch.app, FileAccess::ReadOnly);
     std::vector<std::int32_t> indexes;
-    SelectionCursor cursor(database, PrintSelection::ofRange(range, start, criteria));
+    SelectionCursor cursor(database, PrintSelection::ofRange(choice->range, choice->start, *criteria));
     while (const std::optional<std::int32_t> index = cursor.next())
         indexes.push_back(*index);
     if (indexes.empty()) {
-        batch.message(nothingSelectedText(range, start));
+        batch.message(nothingSelectedText(choice->range, choice->start));
         return ExitError;
     }
 
@@ -145,7 +112,7 @@ int runLabelsCommand(BatchContext& batch)
     LabelJobRequest request;
     request.formPath = formPath;
     request.layout = layout;
-    request.copies = copies;
+    request.copies = *copies;
     request.selection = PrintSelection::ofRecords(std::move(indexes));
     if (destinations > 0) {
         const LabelJobResult result = printLabelJob(database, request, batchTarget(*destination, catalog, monitor));

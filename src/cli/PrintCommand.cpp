@@ -2,7 +2,6 @@
 #include "cli/Interrupts.h"
 #include "cli/PngPages.h"
 #include "cli/PrintOptions.h"
-#include "cli/SearchTerms.h"
 #include "db/AddressDatabase.h"
 #include "platform/CodePage.h"
 #include "platform/Environment.h"
@@ -72,49 +71,16 @@ int runPrintCommand(BatchContext& batch)
     const std::optional<PngOutput> pictures = pngOutput(png, dpi, pngProblem);
     if (!pngProblem.isEmpty())
         return batch.usageError(pngProblem);
-    int copies = 1;
-    if (copiesText) {
-        bool ok = false;
-        copies = copiesText->toInt(&ok);
-        if (!ok || copies < 1 || copies > 99)
-            return batch.usageError(QStringLiteral("Die Anzahl der Kopien muss zwischen 1 und 99 liegen."));
-    }
-
-    // The selection as a print range of the address window: which range, counted from which record.
-    PrintRange range = all ? PrintRange::All : PrintRange::SearchAll;
-    std::int32_t start = 0;
-    if (record) {
-        const std::optional<std::int32_t> index = recordIndexFrom(*record);
-        if (!index)
-            return batch.usageError(QStringLiteral("--record erwartet eine Satznummer ab 0."));
-        range = PrintRange::Only;
-        start = *index;
-    }
-    if (startText && !rangeName)
-        return batch.usageError(QStringLiteral("--at gilt nur zusammen mit --range."));
-    if (rangeName) {
-        const RangeOption* option = findRange(*rangeName);
-        if (!option)
-            return batch.usageError(
-                QStringLiteral("Unbekannter Druckbereich \"%1\" (erlaubt: nur, suche, von, ab, alle).")
-                    .arg(*rangeName));
-        if (option->needsStart && !startText)
-            return batch.usageError(QStringLiteral("--range %1 braucht die Satznummer, ab der er gilt (--at N).")
-                                        .arg(QLatin1String(option->name)));
-        range = option->range;
-        if (startText) {
-            const std::optional<std::int32_t> index = recordIndexFrom(*startText);
-            if (!index)
-                return batch.usageError(QStringLiteral("--at erwartet eine Satznummer ab 0."));
-            start = *index;
-        }
-    }
-    AddressRecord criteria;
-    for (const QString& term : searchTerms) {
-        const QString complaint = addSearchTerm(criteria, term);
-        if (!complaint.isEmpty())
-            return batch.usageError(complaint);
-    }
+    QString optionProblem;
+    const std::optional<int> copies = copiesOption(copiesText, optionProblem);
+    if (!copies)
+        return batch.usageError(optionProblem);
+    const std::optional<RangeChoice> choice = rangeChoice(all, record, rangeName, startText, optionProblem);
+    if (!choice)
+        return batch.usageError(optionProblem);
+    const std::optional<AddressRecord> criteria = searchCriteria(searchTerms, optionProblem);
+    if (!criteria)
+        return batch.usageError(optionProblem);
 
     AppState& state = batch.app.state;
     const QString formPath = resolveForm(*form, state.programDir);
@@ -143,7 +109,7 @@ int runPrintCommand(BatchContext& batch)
     InterruptiblePrintMonitor monitor;
     FormJobRequest request;
     request.formPath = formPath;
-    request.copies = copies;
+    request.copies = *copies;
     QTemporaryFile ownList(QDir(privateTempDir(state)).filePath(QStringLiteral("DruckLst-XXXXXX.TMP")));
     if (listFile) {
         request.documentName = DocumentName::AddressList;
@@ -151,11 +117,11 @@ int runPrintCommand(BatchContext& batch)
     } else {
         // Which addresses, in record order.
         std::vector<std::int32_t> indexes;
-        SelectionCursor cursor(database, PrintSelection::ofRange(range, start, criteria));
+        SelectionCursor cursor(database, PrintSelection::ofRange(choice->range, choice->start, *criteria));
         while (const std::optional<std::int32_t> index = cursor.next())
             indexes.push_back(*index);
         if (indexes.empty()) {
-            batch.message(nothingSelectedText(range, start));
+            batch.message(nothingSelectedText(choice->range, choice->start));
             return ExitError;
         }
         if (formHasListCommand(formPath)) {

@@ -1,5 +1,6 @@
 #include "cli/PrintOptions.h"
 
+#include "cli/SearchTerms.h"
 #include "print/PrinterCatalog.h"
 #include "print/PrinterSlots.h"
 
@@ -43,6 +44,73 @@ std::optional<std::int32_t> recordIndexFrom(const QString& text)
     bool ok = false;
     const int index = text.toInt(&ok);
     return ok && index >= 0 ? std::optional<std::int32_t>(index) : std::nullopt;
+}
+
+std::optional<int> copiesOption(const std::optional<QString>& text, QString& problem)
+{
+    if (!text)
+        return 1;
+    bool ok = false;
+    const int copies = text->toInt(&ok);
+    if (!ok || copies < 1 || copies > 99) {
+        problem = QStringLiteral("Die Anzahl der Kopien muss zwischen 1 und 99 liegen.");
+        return std::nullopt;
+    }
+    return copies;
+}
+
+std::optional<RangeChoice> rangeChoice(bool all, const std::optional<QString>& record,
+                                       const std::optional<QString>& rangeName,
+                                       const std::optional<QString>& startText, QString& problem)
+{
+    RangeChoice choice;
+    choice.range = all ? PrintRange::All : PrintRange::SearchAll;
+    if (record) {
+        const std::optional<std::int32_t> index = recordIndexFrom(*record);
+        if (!index) {
+            problem = QStringLiteral("--record erwartet eine Satznummer ab 0.");
+            return std::nullopt;
+        }
+        choice.range = PrintRange::Only;
+        choice.start = *index;
+    }
+    if (startText && !rangeName) {
+        problem = QStringLiteral("--at gilt nur zusammen mit --range.");
+        return std::nullopt;
+    }
+    if (!rangeName)
+        return choice;
+    const RangeOption* option = findRange(*rangeName);
+    if (!option) {
+        problem = QStringLiteral("Unbekannter Druckbereich \"%1\" (erlaubt: nur, suche, von, ab, alle).").arg(*rangeName);
+        return std::nullopt;
+    }
+    if (option->needsStart && !startText) {
+        problem = QStringLiteral("--range %1 braucht die Satznummer, ab der er gilt (--at N).")
+                      .arg(QLatin1String(option->name));
+        return std::nullopt;
+    }
+    choice.range = option->range;
+    if (startText) {
+        const std::optional<std::int32_t> index = recordIndexFrom(*startText);
+        if (!index) {
+            problem = QStringLiteral("--at erwartet eine Satznummer ab 0.");
+            return std::nullopt;
+        }
+        choice.start = *index;
+    }
+    return choice;
+}
+
+std::optional<AddressRecord> searchCriteria(const QStringList& terms, QString& problem)
+{
+    AddressRecord criteria;
+    for (const QString& term : terms) {
+        problem = addSearchTerm(criteria, term);
+        if (!problem.isEmpty())
+            return std::nullopt;
+    }
+    return criteria;
 }
 
 QString nothingSelectedText(PrintRange range, std::int32_t start)

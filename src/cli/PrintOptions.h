@@ -1,11 +1,13 @@
 #pragma once
 
 #include "cli/BatchContext.h"
+#include "db/AddressRecord.h"
 #include "print/FormJob.h"
 #include "print/PrintJob.h"
 #include "print/PrintSelection.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -29,6 +31,23 @@ const RangeOption* findRange(const QString& name);
 
 // A record index given on the command line; nothing when the text is no index.
 std::optional<std::int32_t> recordIndexFrom(const QString& text);
+
+// --copies: 1 to 99, 1 when not given. Nothing, with the problem set, for any other text.
+std::optional<int> copiesOption(const std::optional<QString>& text, QString& problem);
+
+// Where a printout's selection starts: a print range of the address window, counted from a record.
+struct RangeChoice {
+    PrintRange range = PrintRange::SearchAll;
+    std::int32_t start = 0;
+};
+// The range of --all, --record N or --range NAME [--at N] (none of them: searching every address). Nothing, with
+// the problem set, on wrong usage.
+std::optional<RangeChoice> rangeChoice(bool all, const std::optional<QString>& record,
+                                       const std::optional<QString>& rangeName,
+                                       const std::optional<QString>& startText, QString& problem);
+
+// The search values of --search FELD=BEGRIFF ...; nothing, with the problem set, for a term that is no such pair.
+std::optional<AddressRecord> searchCriteria(const QStringList& terms, QString& problem);
 
 // What a batch printout says when its selection holds no address.
 QString nothingSelectedText(PrintRange range, std::int32_t start);
