@@ -10,7 +10,7 @@ namespace kardeno {
 
 QString customerListPath(AppState& state)
 {
-    return privateTempDir(state) + QStringLiteral("/KundenList.TMP");
+    return workFilesDir(state) + QStringLiteral("/KundenList.TMP");
 }
 
 std::int32_t forEachRecordBlock(AddressDatabase& db, std::int32_t count,

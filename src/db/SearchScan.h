@@ -12,7 +12,7 @@ namespace kardeno {
 
 class AddressDatabase;
 
-// "KundenList.TMP" in the private temporary directory (made on first use): the hits of the last search or
+// "KundenList.TMP" in this process's work directory (workFilesDir, made on first use): the hits of the last search or
 // similar-address check, one decimal record index per line, CR LF line ends, ascending. An empty file lists every
 // record. Throws FileError when the private directory cannot be made.
 QString customerListPath(AppState& state);

@@ -21,12 +21,12 @@ QByteArray allKeyword() { return QByteArrayLiteral("ALLE"); }
 
 QString exportListPath(AppState& state)
 {
-    return QDir(privateTempDir(state)).filePath(QStringLiteral("EXPORT.TMP"));
+    return QDir(workFilesDir(state)).filePath(QStringLiteral("EXPORT.TMP"));
 }
 
 QString printListPath(AppState& state)
 {
-    return QDir(privateTempDir(state)).filePath(QStringLiteral("DruckLst.TMP"));
+    return QDir(workFilesDir(state)).filePath(QStringLiteral("DruckLst.TMP"));
 }
 
 std::vector<std::int32_t> exportSelection(AddressDatabase& db, std::int32_t currentIndex)

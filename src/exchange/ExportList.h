@@ -13,8 +13,8 @@ namespace kardeno {
 
 class AddressDatabase;
 
-// The work files of the export in the private temporary directory: "EXPORT.TMP", the selection the address
-// window appends to, and "DruckLst.TMP", the list file the form expansion reads. Both hold one decimal number
+// The work files of the export in this process's work directory (workFilesDir): "EXPORT.TMP", the selection the
+// address window appends to, and "DruckLst.TMP", the list file the form expansion reads. Both hold one decimal number
 // per line (CR LF), the first line a header.
 QString exportListPath(AppState& state);
 QString printListPath(AppState& state);

@@ -9,7 +9,9 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +50,16 @@ FallbackTempDirs& fallbackTempDirs()
     static FallbackTempDirs dirs;
     return dirs;
 }
+
+// The work directories of this process, removed when the program ends (before the fallback directories above, which
+// were made earlier and may hold them).
+FallbackTempDirs& processWorkDirs()
+{
+    static FallbackTempDirs dirs;
+    return dirs;
+}
+
+constexpr const char* WorkDirPrefix = "Arbeit-";
 
 bool isSafeOwnDirectory(const QString& path)
 {
@@ -159,6 +171,45 @@ QString privateTempDir(const QString& tempDir, QString& remembered)
 void removeFallbackTempDirs()
 {
     fallbackTempDirs().removeAll();
+}
+
+namespace {
+
+// "Arbeit-<pid>-XXXXXX" directories whose process has ended.
+void removeAbandonedWorkDirs(const QString& privateDir)
+{
+    const QString prefix = QString::fromLatin1(WorkDirPrefix);
+    const QStringList names = QDir(privateDir).entryList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        bool isNumber = false;
+        const qlonglong pid = name.mid(prefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&isNumber);
+        if (!isNumber || pid <= 0 || pid == ::getpid() || pid > std::numeric_limits<pid_t>::max())
+            continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue; // still running, or someone else's
+        const QString path = QDir(privateDir).filePath(name);
+        if (isSafeOwnDirectory(path))
+            QDir(path).removeRecursively();
+    }
+}
+
+} // namespace
+
+QString processWorkDir(const QString& privateDir, QString& remembered)
+{
+    if (!remembered.isEmpty() && isSafeOwnDirectory(remembered))
+        return remembered;
+    removeAbandonedWorkDirs(privateDir);
+    QByteArray pattern = QFile::encodeName(
+        QDir(privateDir).filePath(QStringLiteral("%1%2-XXXXXX").arg(QLatin1String(WorkDirPrefix)).arg(::getpid())));
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        const int error = errno;
+        throw FileError(error, QStringLiteral("Arbeitsverzeichnis in %1 kann nicht angelegt werden (%2)")
+                                   .arg(privateDir, systemErrorText(error)));
+    }
+    remembered = QFile::decodeName(pattern);
+    processWorkDirs().dirs.append(remembered);
+    return remembered;
 }
 
 } // namespace kardeno

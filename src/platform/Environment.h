@@ -36,4 +36,11 @@ QString privateTempDir(const QString& tempDir, QString& remembered);
 // Removes the directories with random names that privateTempDir() made; also done when the program ends.
 void removeFallbackTempDirs();
 
+// A directory of this process alone below privateDir ("Arbeit-<pid>-XXXXXX", mode 0700) for the work files with
+// fixed names (the search's hit list, the print list, the export's selection), so that two programs of one user
+// never write into each other's. Made on first use and remembered in remembered, which is used again while it stays
+// safe; removed with its contents when the program ends. Such directories of programs that are no longer running
+// (killed before they could clean up) are removed when a new one is made. Throws FileError when none can be made.
+QString processWorkDir(const QString& privateDir, QString& remembered);
+
 } // namespace kardeno

@@ -15,7 +15,7 @@ FormEnvironment walkEnvironment(AddressDatabase& db, AddressSource& source, Prin
     const PrintSelection& selection = request.selection;
     const QString listFilePath = selection.kind == PrintSelection::Kind::ListFile
                                      ? selection.listFilePath
-                                     : QDir(privateTempDir(context.state)).filePath(QStringLiteral("DruckLst.TMP"));
+                                     : QDir(workFilesDir(context.state)).filePath(QStringLiteral("DruckLst.TMP"));
     FormEnvironment environment = formEnvironment(context, source, monitor, listFilePath);
     environment.alerts = reports.alerts;
     environment.beep = reports.beep;

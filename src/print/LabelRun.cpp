@@ -38,7 +38,7 @@ FormEnvironment labelEnvironment(AddressDatabase& db, AddressSource& source, Pri
                                  const PrintReports& reports)
 {
     AppContext& context = db.context();
-    const QString listFilePath = QDir(privateTempDir(context.state)).filePath(QStringLiteral("DruckLst.TMP"));
+    const QString listFilePath = QDir(workFilesDir(context.state)).filePath(QStringLiteral("DruckLst.TMP"));
     FormEnvironment environment = formEnvironment(context, source, monitor, listFilePath);
     environment.alerts = reports.alerts;
     environment.beep = reports.beep;

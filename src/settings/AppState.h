@@ -19,6 +19,7 @@ struct AppState {
     QString programDir;    // directory of the running executable, no trailing "/"
     QString tempDir;       // from TEMP, no trailing "/"
     QString privateTempDir; // where our temporary files live (below tempDir, mode 0700)
+    QString workDir;        // this process's own directory below it, for the work files with fixed names
 
     QString databasePath;
     QString specialPath;
@@ -42,6 +43,13 @@ struct AppState {
 inline QString privateTempDir(AppState& state)
 {
     return privateTempDir(state.tempDir, state.privateTempDir);
+}
+
+// Where the work files with fixed names live ("KundenList.TMP", "DruckLst.TMP", "EXPORT.TMP"): a directory of this
+// process alone below the private one, so that two programs never share them. Throws FileError.
+inline QString workFilesDir(AppState& state)
+{
+    return processWorkDir(privateTempDir(state), state.workDir);
 }
 
 } // namespace kardeno

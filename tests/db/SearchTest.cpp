@@ -6,6 +6,8 @@
 #include "platform/CodePage.h"
 #include "platform/FileError.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
@@ -209,18 +211,24 @@ TEST(SearchScan, RefusesToWriteThroughALinkPlantedAsListFile)
     EXPECT_EQ(f.fileBytes(target), QByteArray("keep"));
 }
 
-TEST(CustomerList, LivesInAPrivateDirectoryBelowTheTemporaryDirectory)
+// Below the temporary directory, in the program's private directory, in a directory of this process alone: two
+// programs searching at once keep their own hit lists.
+TEST(CustomerList, LivesInADirectoryOfThisProcessBelowTheTemporaryDirectory)
 {
     SearchFixture f;
     f.context.state.tempDir = f.dir.path();
     f.context.state.privateTempDir.clear();
     const QFileInfo list(f.listPath());
     EXPECT_EQ(list.fileName(), QStringLiteral("KundenList.TMP"));
-    const QFileInfo dir(list.absolutePath());
-    EXPECT_NE(dir.absoluteFilePath(), QFileInfo(f.dir.path()).absoluteFilePath());
-    EXPECT_EQ(QFileInfo(dir.absolutePath()).absoluteFilePath(), QFileInfo(f.dir.path()).absoluteFilePath());
-    EXPECT_EQ(dir.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
-              QFile::Permissions());
+    const QFileInfo own(list.absolutePath());
+    EXPECT_TRUE(own.fileName().startsWith(QStringLiteral("Arbeit-%1-").arg(QCoreApplication::applicationPid())))
+        << own.fileName().toStdString();
+    const QFileInfo privateDir(own.absolutePath());
+    EXPECT_EQ(privateDir.absoluteFilePath(), QFileInfo(f.context.state.privateTempDir).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(privateDir.absolutePath()).absoluteFilePath(), QFileInfo(f.dir.path()).absoluteFilePath());
+    for (const QFileInfo& dir : {own, privateDir})
+        EXPECT_EQ(dir.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                  QFile::Permissions());
 }
 
 TEST(CustomerList, ReadsNumbersInFileOrderUntilTheFirstNonNumber)

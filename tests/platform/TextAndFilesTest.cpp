@@ -7,11 +7,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kardeno;
 
@@ -94,6 +96,59 @@ TEST(Environment, PrivateTempDirFailureIsAFileError)
 {
     QString remembered;
     EXPECT_THROW(privateTempDir(QStringLiteral("/nonexistent-dir-for-kardeno/sub"), remembered), FileError);
+}
+
+// The work files with fixed names live in a directory of each process, so that two programs of one user never
+// write into each other's; a second run in one process (another state) gets another one.
+TEST(Environment, ProcessWorkDirIsThisProcessesAlone)
+{
+    QTemporaryDir base;
+    QString remembered;
+    const QString dir = processWorkDir(base.path(), remembered);
+    EXPECT_EQ(remembered, dir);
+    EXPECT_EQ(QFileInfo(dir).absolutePath(), QFileInfo(base.path()).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(dir).fileName().startsWith(QStringLiteral("Arbeit-%1-").arg(::getpid())));
+    struct stat info{};
+    ASSERT_EQ(::lstat(QFile::encodeName(dir).constData(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(processWorkDir(base.path(), remembered), dir); // reused
+    QString other;
+    EXPECT_NE(processWorkDir(base.path(), other), dir);
+
+    // Gone: a new one is made.
+    ASSERT_TRUE(QDir(dir).removeRecursively());
+    const QString again = processWorkDir(base.path(), remembered);
+    EXPECT_NE(again, dir);
+    EXPECT_TRUE(QFileInfo(again).isDir());
+    QString none;
+    EXPECT_THROW(processWorkDir(base.filePath(QStringLiteral("fehlt/nicht")), none), FileError);
+}
+
+// What programs that were killed left behind goes when the next work directory is made; the directories of running
+// programs and other names stay.
+TEST(Environment, ProcessWorkDirRemovesThoseOfEndedPrograms)
+{
+    QTemporaryDir base;
+    QProcess ended;
+    ended.start(QStringLiteral("sleep"), {QStringLiteral("0.2")});
+    ASSERT_TRUE(ended.waitForStarted(10000));
+    const qint64 endedPid = ended.processId();
+    ASSERT_GT(endedPid, 0);
+    ASSERT_TRUE(ended.waitForFinished(10000));
+    const QString abandoned = base.filePath(QStringLiteral("Arbeit-%1-abc123").arg(endedPid));
+    const QString running = base.filePath(QStringLiteral("Arbeit-%1-def456").arg(::getppid()));
+    const QString otherName = base.filePath(QStringLiteral("Arbeit-keine-Zahl"));
+    for (const QString& dir : {abandoned, running, otherName}) {
+        ASSERT_TRUE(QDir().mkpath(dir + QStringLiteral("/unten")));
+        QFile list(dir + QStringLiteral("/DruckLst.TMP"));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    }
+    QString remembered;
+    processWorkDir(base.path(), remembered);
+    EXPECT_FALSE(QFileInfo::exists(abandoned));
+    EXPECT_TRUE(QFileInfo::exists(running + QStringLiteral("/DruckLst.TMP")));
+    EXPECT_TRUE(QFileInfo::exists(otherName + QStringLiteral("/DruckLst.TMP")));
 }
 
 TEST(FileCopy, CopiesInRoundsOf32000Bytes)

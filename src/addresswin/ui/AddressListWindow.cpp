@@ -20,7 +20,7 @@ namespace {
 
 QString printListPath(AppState& state)
 {
-    return privateTempDir(state) + QStringLiteral("/DruckLst.TMP");
+    return workFilesDir(state) + QStringLiteral("/DruckLst.TMP");
 }
 
 AddressListController::Scroll scrollOf(int sliderAction)
