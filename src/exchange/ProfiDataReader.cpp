@@ -57,29 +57,37 @@ bool ProfiDataReader::readLeadingNumbers()
 
 bool ProfiDataReader::readLine(QByteArray& line)
 {
-    line.resize(MaxValueLength + 1);
-    const qint64 got = m_device.readLine(line.data(), MaxValueLength + 1);
+    m_buffer.resize(MaxValueLength + 1);
+    const qint64 got = m_device.readLine(m_buffer.data(), MaxValueLength + 1);
     if (got <= 0) {
         line.clear();
         return false;
     }
-    line.resize(got);
-    if (line.endsWith('\n')) {
-        line.chop(1);
+    qsizetype length = qsizetype(got);
+    if (m_buffer[length - 1] == '\n') {
+        --length;
     } else {
         // An overlong line: the rest is dropped.
         char c = 0;
         while (m_device.getChar(&c) && c != '\n') {
         }
     }
-    if (line.endsWith('\r'))
-        line.chop(1);
+    if (length > 0 && m_buffer[length - 1] == '\r')
+        --length;
+    line = QByteArray(m_buffer.constData(), length); // at its own length: values and names are kept
     return true;
+}
+
+bool ProfiDataReader::fileCanHoldTheCounts() const
+{
+    // Every value and every name is a line of at least one byte.
+    const double lines = double(m_fieldCount) * (double(m_recordCount) + 1);
+    return lines <= double(m_device.size() - m_device.pos());
 }
 
 ImportFields ProfiDataReader::readFields()
 {
-    if (!readLeadingNumbers())
+    if (!readLeadingNumbers() || !fileCanHoldTheCounts())
         return {};
     QByteArray line;
     for (qint64 i = 0; i < m_fieldCount * m_recordCount; ++i) {

@@ -22,8 +22,11 @@ private:
     bool readNumber(double& value);
     bool readLeadingNumbers(); // F, R, A, B and the numbers that A = 1 adds
     bool readLine(QByteArray& line);
+    // The lines the counts F and R announce fit into the rest of the file.
+    bool fileCanHoldTheCounts() const;
 
     QIODevice& m_device;
+    QByteArray m_buffer; // reused from line to line
     qint64 m_fieldCount = 0;
     qint64 m_recordCount = 0;
     qint64 m_record = 0;
