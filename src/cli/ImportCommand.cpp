@@ -57,6 +57,8 @@ public:
     bool assignFields(FieldAssignment& assignment) override
     {
         m_fieldsDeclared = true;
+        // An import field goes to one address field; the --map that named it first, by field.
+        std::vector<const Assignment*> mappedBy(assignment.fields().size(), nullptr);
         for (const Assignment& map : m_maps) {
             const int field = findField(assignment.fields(), toAnsi(map.text));
             if (field < 0) {
@@ -67,6 +69,15 @@ public:
                               .arg(map.text, names.join(QStringLiteral(", ")));
                 return false;
             }
+            if (const Assignment* earlier = mappedBy[std::size_t(field)]) {
+                const QString name = fromAnsi(assignment.fields()[std::size_t(field)].name);
+                problem = QStringLiteral("Das Feld \"%1\" der Importdatei ist mehrfach zugeordnet (%2 und %3); "
+                                         "ein Feld kann nur in ein Adressfeld importiert werden.")
+                              .arg(name, targetName(*earlier), targetName(map));
+                usageProblem = true;
+                return false;
+            }
+            mappedBy[std::size_t(field)] = &map;
             assignment.setTarget(field, map.target);
         }
         for (const Assignment& value : m_defaults)
@@ -76,8 +87,14 @@ public:
 
     bool fieldsDeclared() const { return m_fieldsDeclared; }
     QString problem;
+    bool usageProblem = false; // the problem lies in the call, not in the file
 
 private:
+    static QString targetName(const Assignment& map)
+    {
+        return QStringLiteral("--map %1=%2").arg(fieldNameList().value(map.target - 1), map.text);
+    }
+
     // The field of that name; a name longer than the file's names match when its start does.
     static int findField(const ImportFields& fields, const QByteArray& name)
     {
@@ -153,11 +170,15 @@ int runImportCommand(BatchContext& batch)
     AddressDatabase db(batch.app);
     SilentProgress progress;
     const ImportResult result = runImport(db, *format, oem, dialogs, progress);
+    if (dialogs.usageProblem)
+        return batch.usageError(dialogs.problem);
     if (!dialogs.problem.isEmpty()) {
         batch.message(dialogs.problem);
         return ExitError;
     }
     if (!dialogs.fieldsDeclared()) {
+        if (result.outcome == ImportResult::Outcome::Damaged)
+            return ExitError; // message 51 said why
         batch.message(QStringLiteral("Die Importdatei %1 nennt keine Felder; es wurde nichts importiert.").arg(*file));
         return ExitError;
     }
