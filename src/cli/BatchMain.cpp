@@ -12,8 +12,8 @@
 //   3. Add ONE line to KARDENO_BATCH_COMMANDS below: name, function, whether it paints (Paints: fonts and a
 //      painting device, the GUI application object; DrawsNothing: the core application object only, which
 //      starts much faster), the lock it holds on the database while it runs (Shared to read or write single
-//      records, Exclusive to rewrite the database as a whole, None when it does not touch the database), usage
-//      line.
+//      records, Exclusive to rewrite the database as a whole, None when it does not touch the database or takes
+//      its lock itself, as import does for the time it writes), usage line.
 // The shared options --db FILE and --program-dir DIR are handled here before the command runs, and so is the
 // lock: when another program holds a conflicting one, the command does not run (message 72, exit status 1).
 
@@ -59,7 +59,7 @@
     X("stats", runStatsCommand, DrawsNothing, Shared, "kardeno stats [--db DATEI]")                                  \
     X("termine", runAppointmentsCommand, DrawsNothing, None,                                                         \
       "kardeno termine [--program-dir VERZ] [--due] [--format tsv|csv|json]")                                         \
-    X("import", runImportCommand, DrawsNothing, Shared,                                                              \
+    X("import", runImportCommand, DrawsNothing, None,                                                                \
       "kardeno import [--db DATEI] --format word|amipro|profidata|dbase --file EINGABE [--separator Z] [--oem] "      \
       "--map ZIEL=FELD ... [--default ZIEL=TEXT ...]")                                                                 \
     X("export", runExportCommand, DrawsNothing, Shared,                                                              \

@@ -29,8 +29,11 @@ ImportData readImport(ImportFormat format, QIODevice& device, const ImportReader
     ImportData data;
     const std::unique_ptr<ImportReader> reader = makeImportReader(format, device, options);
     data.fields = reader->readFields();
-    if (data.fields.empty())
+    data.damageNote = reader->damageNote();
+    if (data.fields.empty()) {
+        data.failed = !data.damageNote.isEmpty();
         return data;
+    }
     ImportValues values;
     for (;;) {
         const ImportReader::Next next = reader->next(values);
@@ -39,6 +42,7 @@ ImportData readImport(ImportFormat format, QIODevice& device, const ImportReader
             continue;
         }
         data.failed = next == ImportReader::Next::Error;
+        data.damageNote = reader->damageNote();
         return data;
     }
 }

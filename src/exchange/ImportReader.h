@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QString>
 
 #include <memory>
 
@@ -27,6 +28,10 @@ public:
     // Where the record loop stands, for the progress display.
     virtual double progressCurrent() const = 0;
     virtual double progressFinal() const = 0;
+
+    // What made readFields() or next() stop at a damaged place, when the reader can say more than message 51;
+    // empty otherwise. A header with such a note is reported, not passed over in silence.
+    virtual QString damageNote() const { return {}; }
 };
 
 struct ImportReaderOptions {
@@ -37,11 +42,13 @@ struct ImportReaderOptions {
 std::unique_ptr<ImportReader> makeImportReader(ImportFormat format, QIODevice& device,
                                                const ImportReaderOptions& options = {});
 
-// A whole file at once: its fields and records, and whether reading the records ended at a damaged place.
+// A whole file at once: its fields and records, and whether reading ended at a damaged place (and what the reader
+// said about it).
 struct ImportData {
     ImportFields fields;
     std::vector<ImportValues> records;
     bool failed = false;
+    QString damageNote;
 };
 ImportData readImport(ImportFormat format, QIODevice& device, const ImportReaderOptions& options = {});
 ImportData readImport(ImportFormat format, const QByteArray& bytes, const ImportReaderOptions& options = {});

@@ -2,7 +2,9 @@
 
 #include "db/AddressDatabase.h"
 #include "db/ProgressScope.h"
+#include "db/RecordFile.h"
 #include "platform/CodePage.h"
+#include "platform/FileLock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -52,6 +54,29 @@ std::int32_t chooseSpecialSlot(AddressDatabase& db, std::int32_t mainSlot)
     return count;
 }
 
+// An import takes free slots and appends: two programs doing so at once would write into the same slots. So it
+// writes only while it holds the database alone (the exclusive lock; when another program has the database open,
+// FileBusyError, reported with message 72). A process that holds a lock on its open database itself, as the desktop
+// program does, joins it instead of being kept out by it. The main file is made first when it is missing, so that
+// there is a file to lock.
+void lockDatabaseAlone(AddressDatabase& db, FileLock& lock)
+{
+    AppState& state = db.context().state;
+    RecordFile main(AddressRecord::Size);
+    state.openingDatabaseFile = true;
+    main.open(state.databasePath);
+    state.openingDatabaseFile = false;
+    main.close();
+    lock.lockOrThrow(state.databasePath, LockMode::Exclusive);
+}
+
+void reportDamage(AppContext& context, const ImportReader& reader)
+{
+    MessageDetail detail;
+    detail.errorText = reader.damageNote();
+    showMessage(*context.alerts, ButtonSet::Cancel, Message::ImportFailed, detail);
+}
+
 std::vector<ImportValues> readSamples(ImportFormat format, const QString& path, const ImportReaderOptions& options)
 {
     std::vector<ImportValues> records;
@@ -76,6 +101,15 @@ ImportResult importRecordsImpl(AddressDatabase& db, ImportReader& reader, const 
     const ImportFields& fields = assignment.fields();
     const bool anyTarget = assignment.anyTarget();
 
+    FileLock alone;
+    lockDatabaseAlone(db, alone);
+    struct CloseFiles {
+        AddressDatabase& db;
+        ~CloseFiles() { db.close(); } // before the lock goes
+    } closeFiles{db};
+    db.openMainFile();
+    db.openSpecialFile();
+
     ProgressScope scope(progress);
     BusyScope busy(dialogs);
     ImportedAddress into{db.address, db.special};
@@ -85,7 +119,7 @@ ImportResult importRecordsImpl(AddressDatabase& db, ImportReader& reader, const 
         if (next == ImportReader::Next::End)
             break;
         if (next == ImportReader::Next::Error) {
-            showMessage(*context.alerts, ButtonSet::Cancel, Message::ImportFailed);
+            reportDamage(context, reader);
             result.outcome = ImportResult::Outcome::Damaged;
             break;
         }
@@ -173,12 +207,11 @@ ImportResult runImport(AddressDatabase& db, ImportFormat format, bool convertOem
     dialogs.repaintMainWindow();
     AppContext& context = db.context();
     context.state.specialHint = 0;
-    db.openMainFile();
-    db.openSpecialFile();
-    struct CloseFiles {
-        AddressDatabase& db;
-        ~CloseFiles() { db.close(); }
-    } closeFiles{db};
+    {
+        // Said now, before the user chooses and assigns, when another program keeps the database meanwhile.
+        FileLock alone;
+        lockDatabaseAlone(db, alone);
+    }
 
     const QString path = dialogs.chooseImportFile(importFileChoice(format));
     if (path.isEmpty() || !QFileInfo(path).isFile())
@@ -193,8 +226,14 @@ ImportResult runImport(AddressDatabase& db, ImportFormat format, bool convertOem
         return {};
     const std::unique_ptr<ImportReader> reader = makeImportReader(format, file, options);
     ImportFields fields = reader->readFields();
-    if (fields.empty())
-        return {};
+    if (fields.empty()) {
+        if (reader->damageNote().isEmpty())
+            return {};
+        reportDamage(context, *reader);
+        ImportResult damaged;
+        damaged.outcome = ImportResult::Outcome::Damaged;
+        return damaged;
+    }
     std::vector<ImportValues> samples = readSamples(format, path, options);
     if (convertOem) {
         for (ImportField& field : fields)

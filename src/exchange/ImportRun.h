@@ -36,9 +36,9 @@ public:
 
 struct ImportResult {
     enum class Outcome {
-        Ended,     // no file chosen, no such file, no field declared, or the assignment was cancelled
-        Imported,  // the records were read to the end (or the user stopped the loop)
-        Damaged,   // the file broke off inside the records: message 51 was shown
+        Ended,      // no file chosen, no such file, no field declared, or the assignment was cancelled
+        Imported,   // the records were read to the end (or the user stopped the loop)
+        Damaged,    // the file broke off, or holds a line too long to read: message 51 was shown
         WriteFailed // the database could not be written: message 2 was shown
     };
     Outcome outcome = Outcome::Ended;
@@ -48,11 +48,14 @@ struct ImportResult {
 };
 
 // The record loop: every record of the reader is assembled from the defaults and the assigned values and stored
-// as a new address. values are converted from the OEM code page when convertOem is set.
+// as a new address. values are converted from the OEM code page when convertOem is set. The loop holds the database
+// alone (the exclusive lock, joined with a lock this process holds already); when another program has it open,
+// nothing is stored and FileBusyError is thrown.
 ImportResult importRecords(AddressDatabase& db, ImportReader& reader, const FieldAssignment& assignment,
                            bool convertOem, ProgressSink& progress);
 
-// The whole import of one file: choose it, read its fields, let the user assign them, import the records.
+// The whole import of one file: choose it, read its fields, let the user assign them, import the records. Whether
+// another program keeps the database is asked once before the file is chosen (FileBusyError) and again by the loop.
 ImportResult runImport(AddressDatabase& db, ImportFormat format, bool convertOem, ImportDialogs& dialogs,
                        ProgressSink& progress);
 

@@ -1,7 +1,11 @@
 #include "exchange/MergeReader.h"
 
+#include <algorithm>
+
 namespace kardeno {
 namespace {
+
+constexpr char Quote = '"';
 
 bool isBlankLine(const QByteArray& line)
 {
@@ -12,39 +16,92 @@ bool isBlankLine(const QByteArray& line)
     return true;
 }
 
-} // namespace
+// Where a line stands while it is read: at the start of a field, inside an unquoted value, inside a quoted value,
+// or just after a quote inside a quoted value (the closing quote, or the first of two that stand for one).
+enum class QuoteState { FieldStart, Plain, Quoted, QuoteInQuoted };
 
-bool MergeLineReader::readPiece(QByteArray& piece)
+QuoteState advance(QuoteState state, const char* from, const char* to, char separator)
 {
-    piece.resize(MaxLineLength + 1);
-    const qint64 got = m_device.readLine(piece.data(), MaxLineLength + 1);
-    if (got <= 0) {
-        m_failed = !m_device.atEnd();
-        piece.clear();
-        return false;
-    }
-    piece.resize(got);
-    if (piece.endsWith('\n')) {
-        piece.chop(1);
-        if (piece.endsWith('\r'))
-            piece.chop(1);
-    } else if (piece.endsWith('\r')) {
-        // A carriage return just before the cut still belongs to the line end that follows.
-        char next = 0;
-        if (m_device.peek(&next, 1) == 1 && next == '\n') {
-            m_device.getChar(&next);
-            piece.chop(1);
+    for (const char* p = from; p < to; ++p) {
+        const char c = *p;
+        switch (state) {
+        case QuoteState::FieldStart:
+        case QuoteState::QuoteInQuoted:
+            if (c == Quote)
+                state = QuoteState::Quoted;
+            else
+                state = c == separator ? QuoteState::FieldStart : QuoteState::Plain;
+            break;
+        case QuoteState::Plain:
+            if (c == separator)
+                state = QuoteState::FieldStart;
+            break;
+        case QuoteState::Quoted:
+            if (c == Quote)
+                state = QuoteState::QuoteInQuoted;
+            break;
         }
     }
-    return true;
+    return state;
 }
 
-bool MergeLineReader::nextLine(QByteArray& line)
+} // namespace
+
+bool MergeLineReader::appendPhysicalLine(QByteArray& line, qint64 room)
 {
-    QByteArray piece;
-    while (readPiece(piece)) {
-        if (!isBlankLine(piece)) {
-            line = piece;
+    const qsizetype old = line.size();
+    line.resize(old + room + 1); // readLine() adds a terminating zero
+    const qint64 got = m_device.readLine(line.data() + old, room + 1);
+    line.resize(old + std::max<qint64>(got, 0));
+    return got > 0;
+}
+
+bool MergeLineReader::nextLine(QByteArray& line, char separator)
+{
+    const bool quoting = separator != 0 && separator != Quote;
+    QByteArray& buffer = m_buffer;
+    while (!m_tooLong) {
+        buffer.resize(0);
+        m_lineNumber = m_linesRead + 1;
+        QuoteState state = QuoteState::FieldStart;
+        for (;;) {
+            const qsizetype old = buffer.size();
+            const qint64 room = qint64(MaxLineLength) + 2 - old; // the text and its CR LF
+            if (room <= 0) {
+                m_tooLong = true;
+                return false;
+            }
+            if (!appendPhysicalLine(buffer, room)) {
+                if (old == 0 || !m_device.atEnd()) {
+                    m_failed = !m_device.atEnd();
+                    return false;
+                }
+                break; // the file ends inside a quoted value
+            }
+            if (!buffer.endsWith('\n')) {
+                if (!m_device.atEnd()) {
+                    m_tooLong = true;
+                    return false;
+                }
+                break; // the last line, without a line end
+            }
+            ++m_linesRead;
+            if (quoting)
+                state = advance(state, buffer.constData() + old, buffer.constData() + buffer.size() - 1, separator);
+            if (state != QuoteState::Quoted)
+                break;
+        }
+        if (buffer.endsWith('\n')) {
+            buffer.chop(1);
+            if (buffer.endsWith('\r'))
+                buffer.chop(1);
+        }
+        if (buffer.size() > MaxLineLength) {
+            m_tooLong = true;
+            return false;
+        }
+        if (!isBlankLine(buffer)) {
+            line = QByteArray(buffer.constData(), buffer.size()); // at its length, not the buffer's
             return true;
         }
     }
@@ -53,13 +110,35 @@ bool MergeLineReader::nextLine(QByteArray& line)
 
 ImportValues splitAtSeparator(const QByteArray& line, char separator)
 {
+    const bool quoting = separator != Quote;
     ImportValues pieces;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] == separator) {
-            pieces.append(line.mid(start, i - start));
-            start = i + 1;
+    const qsizetype size = line.size();
+    qsizetype i = 0;
+    while (i < size) {
+        QByteArray value;
+        if (quoting && line[i] == Quote) {
+            bool closed = false;
+            for (++i; i < size; ++i) {
+                if (line[i] != Quote) {
+                    value += line[i];
+                } else if (i + 1 < size && line[i + 1] == Quote) {
+                    value += Quote;
+                    ++i;
+                } else {
+                    closed = true;
+                    ++i;
+                    break;
+                }
+            }
+            if (!closed)
+                return pieces;
         }
+        const qsizetype end = line.indexOf(separator, i);
+        if (end < 0)
+            return pieces;
+        value.append(line.constData() + i, end - i);
+        pieces.append(value);
+        i = end + 1;
     }
     return pieces;
 }
@@ -81,7 +160,7 @@ ImportFields MergeReader::readFields()
             return {};
         m_separator = separatorLine[0];
     }
-    if (!m_lines.nextLine(line))
+    if (!m_lines.nextLine(line, m_separator))
         return {};
     ImportFields fields;
     for (const QByteArray& name : splitAtSeparator(line, m_separator)) {
@@ -97,11 +176,20 @@ ImportFields MergeReader::readFields()
 ImportReader::Next MergeReader::next(ImportValues& values)
 {
     QByteArray line;
-    if (!m_lines.nextLine(line))
-        return m_lines.failed() ? Next::Error : Next::End;
+    if (!m_lines.nextLine(line, m_separator))
+        return m_lines.failed() || m_lines.tooLong() ? Next::Error : Next::End;
     values = splitAtSeparator(line, m_separator);
     values.resize(m_fieldCount);
     return Next::Record;
+}
+
+QString MergeReader::damageNote() const
+{
+    if (!m_lines.tooLong())
+        return {};
+    return QStringLiteral("Die Zeile %1 der Importdatei ist länger als %2 Zeichen.")
+        .arg(m_lines.lineNumber())
+        .arg(MergeLineReader::MaxLineLength);
 }
 
 } // namespace kardeno

@@ -80,6 +80,48 @@ TEST_F(ExchangeBatch, ImportMapsFieldsAndDefaultsThenExportWritesThem)
     EXPECT_EQ(lines[1], ansiToOemText(toAnsi(QStringLiteral("K2,,,,Weiß,,,,Köln,,,,,,,1,0,,Stammkunde,,,,,\r"))));
 }
 
+// An import field goes to one address field: naming it in two --map options would fill only one of them, so the call
+// is refused as wrong usage, naming the field, and nothing is imported. Names that the file cuts to the same first
+// 11 characters name the same field.
+TEST_F(ExchangeBatch, OneImportFieldMappedTwiceIsRefused)
+{
+    const QString in = write(QStringLiteral("in.txt"), "Kundennummer_alt;BETRAG;Name;\n1;5;Meier;\n");
+    struct Case {
+        const char* name;
+        QStringList maps;
+        QString field;
+    };
+    const QList<Case> cases = {
+        {"SameName", {QStringLiteral("Umsatz=BETRAG"), QStringLiteral("VK=BETRAG")}, QStringLiteral("BETRAG")},
+        {"CaseBlind",
+         {QStringLiteral("Umsatz=betrag"), QStringLiteral("Name=Name"), QStringLiteral("VK=Betrag")},
+         QStringLiteral("BETRAG")},
+        {"SameFirstElevenCharacters",
+         {QStringLiteral("Kundennummer=Kundennummer_alt"), QStringLiteral("Zusatznummer=Kundennummer_neu")},
+         QStringLiteral("Kundennumme")},
+    };
+    for (const Case& c : cases) {
+        QStringList arguments{QStringLiteral("import"), QStringLiteral("--db"),   db, QStringLiteral("--format"),
+                              QStringLiteral("word"),   QStringLiteral("--file"), in};
+        for (const QString& map : c.maps)
+            arguments << QStringLiteral("--map") << map;
+        const BatchRun r = run(arguments);
+        EXPECT_EQ(r.status, 2) << c.name << "\n" << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("Feld \"%1\"").arg(c.field)) && r.err.contains(c.maps.first()) &&
+                    r.err.contains(c.maps.last()))
+            << c.name << "\n"
+            << r.err.toStdString();
+        EXPECT_EQ(read(db).size(), 0) << c.name;
+    }
+
+    // Two import fields into one address field stay allowed: the later one in the file wins.
+    const BatchRun r = run({QStringLiteral("import"), QStringLiteral("--db"), db, QStringLiteral("--format"),
+                            QStringLiteral("word"), QStringLiteral("--file"), in, QStringLiteral("--map"),
+                            QStringLiteral("Name=Name"), QStringLiteral("--map"), QStringLiteral("Name=BETRAG")});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(field(0, AddressRecord::Name), "Meier");
+}
+
 TEST_F(ExchangeBatch, ExportOfAListFileAndOfAll)
 {
     const QString in = write(QStringLiteral("in.K"), "1,3,0,0\r\nA\r\nB\r\nC\r\nName\r\n");
@@ -115,6 +157,15 @@ TEST_F(ExchangeBatch, DamagedFileAndWrongUsage)
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("Fehlerhafte Importdatei"))) << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith(QStringLiteral("2 Adresse(n) importiert"))) << "the records before stay";
+
+    // A header line longer than the import reads is said once, with its place.
+    const QString overlong = write(QStringLiteral("lang.txt"), QByteArray(70000, 'x') + ";\n1;\n");
+    r = run({QStringLiteral("import"), QStringLiteral("--db"), db, QStringLiteral("--format"), QStringLiteral("word"),
+             QStringLiteral("--file"), overlong, QStringLiteral("--map"), QStringLiteral("Firma=x")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Fehlerhafte Importdatei")) &&
+                r.err.contains(QStringLiteral("Zeile 1")) && !r.err.contains(QStringLiteral("nennt keine Felder")))
+        << r.err.toStdString();
 
     struct UsageCase {
         QStringList arguments;

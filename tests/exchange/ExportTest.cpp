@@ -262,12 +262,55 @@ struct DefinitionFixture : ExportFixture {
         }
     }
 
-    QByteArray exportWith(const char* name, FormOutputMode mode = FormOutputMode::AnsiFile)
+    // Two more: every field filled to its room with separators, quotes and umlauts (a line far beyond 261
+    // characters in merge data), and remarks holding line breaks.
+    void storeHardCases()
     {
-        writePrintList(printListPath(context.state), {0, 1});
+        AddressDatabase db(context);
+        const QByteArray pattern = ansi("Müller; \"Bau\", Söhne & Co. KG; ");
+        const auto filled = [&](int room, int shift) {
+            QByteArray text;
+            while (text.size() < room + shift)
+                text += pattern;
+            return text.mid(shift, room);
+        };
+        for (int i = 2; i < 4; ++i) {
+            db.clearAddress();
+            db.clearSpecial(i);
+            if (i == 2) {
+                for (int target = 1; target < ImportTarget::Count; ++target) {
+                    const TargetDestination d = targetDestination(target);
+                    if (d.kind == TargetDestination::Kind::Main)
+                        db.address.setField(AddressRecord::Field(d.field),
+                                            filled(AddressRecord::Slots[std::size_t(d.field)].size - 1, target));
+                    else if (d.kind == TargetDestination::Kind::Special)
+                        db.special.setField(SpecialRecord::Field(d.field),
+                                            filled(SpecialRecord::Slots[std::size_t(d.field)].size - 1, target));
+                }
+                db.special.setVk(3);
+                db.special.setRabatt(99);
+            } else {
+                db.address.setField(AddressRecord::Kundennummer, "1004");
+                db.address.setField(AddressRecord::Name, ansi("Umbruch"));
+                db.address.setField(AddressRecord::Bemerkung1, ansi("erste Zeile\r\nzweite; Zeile"));
+                db.address.setField(AddressRecord::Bemerkung2, ansi("\"\r\n\r\n\""));
+                db.special.setField(SpecialRecord::Bank, ansi("Bank\nmit Zeilenvorschub"));
+            }
+            db.writeSpecial(i);
+            db.address.setSpecialLink(i);
+            db.newSlot = true;
+            db.writeAddress(i);
+        }
+    }
+
+    QByteArray exportWith(const char* name, FormOutputMode mode = FormOutputMode::AnsiFile,
+                          const std::vector<std::int32_t>& indexes = {0, 1})
+    {
+        writePrintList(printListPath(context.state), indexes);
         AddressDatabase db(context);
         const QString out = path(QStringLiteral("export.out"));
-        writeExportFile(db, definition(name), printListPath(context.state), 2, out, mode, progress);
+        writeExportFile(db, definition(name), printListPath(context.state), qint64(indexes.size()), out, mode,
+                        progress);
         return fileBytes(out);
     }
 
@@ -302,38 +345,68 @@ struct DefinitionFixture : ExportFixture {
 };
 
 struct RoundTripCase {
+    const char* name;
     const char* definition;
     ImportFormat format;
+    char separator; // of the word-processor import
+    FormOutputMode mode;
+    int fields; // the fields the header declares to the import
 };
+
+void PrintTo(const RoundTripCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class DefinitionRoundTrip : public DefinitionFixture, public ::testing::WithParamInterface<RoundTripCase> {};
 
+// Exported and imported again, every address comes back with the values it had: values holding the separator,
+// quotes or line breaks, and lines of any length up to the import's bound.
 TEST_P(DefinitionRoundTrip, OwnImportReadsTheExportBack)
 {
+    const RoundTripCase& c = GetParam();
     storeFull();
-    const QByteArray exported = exportWith(GetParam().definition);
+    storeHardCases();
+    const QByteArray exported = exportWith(c.definition, c.mode, {0, 1, 2, 3});
     ScriptedImportDialogs dialogs;
     dialogs.file = path(QStringLiteral("export.out"));
-    dialogs.assign = [](FieldAssignment& assignment) {
-        ASSERT_EQ(assignment.fields().size(), 24u);
-        for (int i = 0; i < 24; ++i)
+    dialogs.separator = c.separator;
+    dialogs.assign = [&](FieldAssignment& assignment) {
+        ASSERT_EQ(int(assignment.fields().size()), c.fields);
+        for (int i = 0; i < c.fields; ++i)
             assignment.setTarget(i, i + 1); // the header names the fields in the order of the address-field list
     };
-    const ImportResult result = import(GetParam().format, dialogs);
-    ASSERT_EQ(result.stored, 2) << exported.constData();
+    const ImportResult result = import(c.format, dialogs, c.mode == FormOutputMode::OemFile);
+    EXPECT_FALSE(alerts.anyShown());
+    ASSERT_EQ(result.stored, 4) << exported.constData();
+    EXPECT_EQ(recordCount(), 8) << "no junk records from long lines";
     EXPECT_EQ(dialogs.seenNames.first(), "Kundennumme");
     EXPECT_EQ(dialogs.seenNames[6], ansi("Straße"));
-    EXPECT_EQ(targetValues(2), targetValues(0));
-    // The name with the separator in it is the one thing merge data cannot carry.
-    QList<QByteArray> second = targetValues(3);
-    QList<QByteArray> original = targetValues(1);
-    EXPECT_EQ(second.mid(0, 4), original.mid(0, 4));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(targetValues(4 + i).mid(0, c.fields), targetValues(i).mid(0, c.fields)) << "address " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Definitions, DefinitionRoundTrip,
-                         ::testing::Values(RoundTripCase{"Ku_WORD.EXP", ImportFormat::Word},
-                                           RoundTripCase{"Ku_AMI.EXP", ImportFormat::AmiPro}),
-                         [](const auto& info) { return info.param.format == ImportFormat::Word ? "Word" : "AmiPro"; });
+INSTANTIATE_TEST_SUITE_P(
+    Definitions, DefinitionRoundTrip,
+    ::testing::Values(RoundTripCase{"Word", "Ku_WORD.EXP", ImportFormat::Word, ';', FormOutputMode::AnsiFile, 24},
+                      RoundTripCase{"WordOem", "Ku_WORD.EXP", ImportFormat::Word, ';', FormOutputMode::OemFile, 24},
+                      RoundTripCase{"AmiPro", "Ku_AMI.EXP", ImportFormat::AmiPro, ';', FormOutputMode::AnsiFile, 24},
+                      // Comma-separated text ends its lines without a separator, so the merge import, whose fields
+                      // each end with one, reads all but the last column.
+                      RoundTripCase{"CommaSeparatedAsMergeData", "Ku_ASCK.EXP", ImportFormat::Word, ',',
+                                    FormOutputMode::AnsiFile, 23}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The long lines of the round trip: a filled address of the word-processor export is far beyond 261 characters.
+TEST_F(DefinitionFixture, FilledAddressMakesALongMergeLine)
+{
+    storeFull();
+    storeHardCases();
+    const QList<QByteArray> lines = exportWith("Ku_WORD.EXP", FormOutputMode::AnsiFile, {2}).split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_GT(lines[1].size(), 2 * 261);
+    EXPECT_EQ(lines[1].count('"') % 2, 0);
+}
 
 TEST_F(DefinitionFixture, CommaSeparatedValuesReadByPythonsCsvModule)
 {

@@ -1,6 +1,7 @@
 // The four import readers on files made by hand and by real dBase writers (tests/fixtures/exchange).
 #include "exchange/DBaseReader.h"
 #include "exchange/MergeReader.h"
+#include "exchange/ProfiDataReader.h"
 #include "platform/CodePage.h"
 
 #include <QBuffer>
@@ -40,6 +41,7 @@ ImportReaderOptions today()
 struct LineCase {
     const char* name;
     QByteArray text;
+    char separator; // 0: lines as such, without quoting
     QList<QByteArray> lines;
 };
 
@@ -53,31 +55,106 @@ TEST_P(MergeLines, ReadsAsSpecified)
     MergeLineReader reader(buffer);
     QList<QByteArray> lines;
     QByteArray line;
-    while (reader.nextLine(line))
+    while (reader.nextLine(line, GetParam().separator))
         lines << line;
     EXPECT_EQ(lines, GetParam().lines);
     EXPECT_FALSE(reader.failed());
+    EXPECT_FALSE(reader.tooLong());
 }
+
+const QByteArray FullLine(MergeLineReader::MaxLineLength, 'y');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MergeLines,
     ::testing::Values(
-        LineCase{"CrLfAndLf", "a;b;\r\nc;d;\nlast", {"a;b;", "c;d;", "last"}},
-        LineCase{"BlankLinesSkipped", "\r\n   \r\na;\r\n\t\r\n\r\nb;\r\n", {"a;", "b;"}},
-        LineCase{"LongLineSplitAt261", QByteArray(300, 'x') + "\r\nnext",
-                 {QByteArray(261, 'x'), QByteArray(39, 'x'), "next"}},
-        LineCase{"LineOfExactly261", QByteArray(261, 'y') + "\r\nz", {QByteArray(261, 'y'), "z"}},
-        LineCase{"CarriageReturnJustAfterCut", QByteArray(260, 'y') + "\r\nz", {QByteArray(260, 'y'), "z"}},
-        LineCase{"LoneCarriageReturnStays", "a\rb\n", {"a\rb"}}),
+        LineCase{"CrLfAndLf", "a;b;\r\nc;d;\nlast", 0, {"a;b;", "c;d;", "last"}},
+        LineCase{"BlankLinesSkipped", "\r\n   \r\na;\r\n\t\r\n\r\nb;\r\n", ';', {"a;", "b;"}},
+        LineCase{"LongLineReadWhole", QByteArray(300, 'x') + "\r\nnext", ';', {QByteArray(300, 'x'), "next"}},
+        LineCase{"LineAtTheBound", FullLine + "\r\nz\n" + FullLine, ';', {FullLine, "z", FullLine}},
+        LineCase{"LoneCarriageReturnStays", "a\rb\n", 0, {"a\rb"}},
+        LineCase{"QuotedLineEndBelongsToTheValue",
+                 "1;\"erste\r\n\r\nzweite\";x;\r\n2;\"\";\r\n",
+                 ';',
+                 {"1;\"erste\r\n\r\nzweite\";x;", "2;\"\";"}},
+        LineCase{"DoubledQuotesDoNotCloseTheValue", "\"a\"\";b\r\nc\";\r\nd;\r\n", ';', {"\"a\"\";b\r\nc\";", "d;"}},
+        LineCase{"QuoteInsideAnUnquotedValueIsText", "12\" Zoll;\r\nx;\r\n", ';', {"12\" Zoll;", "x;"}},
+        LineCase{"QuotesMeanNothingWithoutSeparator", "\"a\r\nb\"\r\n", 0, {"\"a", "b\""}},
+        LineCase{"FileEndingInsideAQuotedValue", "a;\"offen\r\nbis zum Ende", ';', {"a;\"offen\r\nbis zum Ende"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MergeSplit, PiecesEndAtEachSeparator)
+struct OverlongCase {
+    const char* name;
+    QByteArray text;
+    int linesBefore;   // lines read before the overlong one
+    qint64 lineNumber; // the file line where it starts
+};
+
+class MergeOverlongLines : public ::testing::TestWithParam<OverlongCase> {};
+
+TEST_P(MergeOverlongLines, StopTheReadingAndSayWhere)
 {
-    EXPECT_EQ(splitAtSeparator("Name;Ort;Plz;", ';'), (QList<QByteArray>{"Name", "Ort", "Plz"}));
-    EXPECT_EQ(splitAtSeparator("Name;Ort;Plz", ';'), (QList<QByteArray>{"Name", "Ort"}));
-    EXPECT_EQ(splitAtSeparator(" a ;\"b;c\";", ';'), (QList<QByteArray>{" a ", "\"b", "c\""}));
-    EXPECT_TRUE(splitAtSeparator("no separator", ';').isEmpty());
+    QByteArray text = GetParam().text;
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::ReadOnly);
+    MergeLineReader reader(buffer);
+    QByteArray line;
+    int read = 0;
+    while (reader.nextLine(line, ';'))
+        ++read;
+    EXPECT_EQ(read, GetParam().linesBefore);
+    EXPECT_TRUE(reader.tooLong());
+    EXPECT_EQ(reader.lineNumber(), GetParam().lineNumber);
+    EXPECT_FALSE(reader.nextLine(line, ';')) << "nothing is read after it";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MergeOverlongLines,
+    ::testing::Values(OverlongCase{"OneCharacterOver", "a;\r\n\r\n" + FullLine + "y\r\nb;\r\n", 1, 3},
+                      OverlongCase{"OverWithLineFeedOnly", FullLine + "y\nb;\n", 0, 1},
+                      OverlongCase{"LastLineWithoutLineEnd", "a;\n" + FullLine + "yy", 1, 2},
+                      OverlongCase{"QuotedValueOverManyLines",
+                                   "a;\n\"" + QByteArray(40000, 'q') + "\n" + QByteArray(40000, 'q') + "\";\n", 1, 2},
+                      OverlongCase{"UnclosedQuoteSwallowsTheRest",
+                                   "a;\n\"offen;\n" + QByteArray(70000, 'r').replace('r', "r;\n"), 1, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SplitCase {
+    const char* name;
+    QByteArray line;
+    char separator;
+    QList<QByteArray> pieces;
+};
+
+class MergeSplit : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(MergeSplit, PiecesEndAtEachSeparator)
+{
+    EXPECT_EQ(splitAtSeparator(GetParam().line, GetParam().separator), GetParam().pieces);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MergeSplit,
+    ::testing::Values(SplitCase{"EveryFieldEndsWithTheSeparator", "Name;Ort;Plz;", ';', {"Name", "Ort", "Plz"}},
+                      SplitCase{"TextAfterTheLastSeparatorIsNoField", "Name;Ort;Plz", ';', {"Name", "Ort"}},
+                      SplitCase{"NothingTrimmed", " a ;;b ;", ';', {" a ", "", "b "}},
+                      SplitCase{"NoSeparatorNoField", "no separator", ';', {}},
+                      SplitCase{"QuotedValueHoldsTheSeparator",
+                                "1;\"kontaktieren; Zahlung bar\";x;",
+                                ';',
+                                {"1", "kontaktieren; Zahlung bar", "x"}},
+                      SplitCase{"DoubledQuotesStandForOne",
+                                "\"Gasthof \"\"Zum Anker\"\"\";\"\"\"\";",
+                                ';',
+                                {"Gasthof \"Zum Anker\"", "\""}},
+                      SplitCase{"EmptyQuotedValue", "\"\";a;", ';', {"", "a"}},
+                      SplitCase{"LineEndsInsideAQuotedValue", "\"Zeile 1\r\nZeile 2\";", ';', {"Zeile 1\r\nZeile 2"}},
+                      SplitCase{"TextAfterTheClosingQuoteIsKept", "\"a;b\"c\"d;e;", ';', {"a;bc\"d", "e"}},
+                      SplitCase{"QuoteInsideAValueIsText", "12\" Zoll;a \"b\";", ';', {"12\" Zoll", "a \"b\""}},
+                      SplitCase{"UnclosedQuoteIsNoField", "a;\"b;c", ';', {"a"}},
+                      SplitCase{"QuoteAsSeparatorMeansNoQuoting", "a\"b\"\"", '"', {"a", "b", ""}},
+                      SplitCase{
+                          "CommaSeparated", "\"Groß & Söhne, Bäcker\",36037,", ',', {"Groß & Söhne, Bäcker", "36037"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- word-processor merge data ----
 
@@ -97,13 +174,32 @@ TEST(WordImport, HeaderDeclaresOneFieldPerSeparator)
     EXPECT_FALSE(data.failed);
 }
 
-TEST(WordImport, LongRecordLineContinuesAsNextRecord)
+TEST(WordImport, LongAndQuotedRecordLinesAreOneRecordEach)
 {
-    const QByteArray longValue(270, 'L');
-    const ImportData data = readImport(ImportFormat::Word, "A;B;\r\n" + longValue + ";x;\r\n");
+    const QByteArray longValue(300, 'L');
+    const ImportData data = readImport(ImportFormat::Word, "\"A;1\";B;\r\n" + longValue +
+                                                               ";\"x;\r\ny\";\r\n"
+                                                               "\"\"\"q\"\"\";z;\r\n");
+    EXPECT_EQ(names(data.fields), (QList<QByteArray>{"A;1", "B"}));
     ASSERT_EQ(data.records.size(), 2u);
-    EXPECT_EQ(data.records[0], (ImportValues{"", ""})) << "the first 261 characters hold no separator";
-    EXPECT_EQ(data.records[1], (ImportValues{QByteArray(9, 'L'), "x"}));
+    EXPECT_EQ(data.records[0], (ImportValues{longValue, "x;\r\ny"}));
+    EXPECT_EQ(data.records[1], (ImportValues{"\"q\"", "z"}));
+    EXPECT_FALSE(data.failed);
+}
+
+TEST(WordImport, OverlongLineEndsTheRecordsWithANote)
+{
+    const QByteArray overlong(MergeLineReader::MaxLineLength + 1, 'L');
+    ImportData data = readImport(ImportFormat::Word, "A;B;\r\n1;2;\r\n" + overlong + ";x;\r\n3;4;\r\n");
+    ASSERT_EQ(data.records.size(), 1u);
+    EXPECT_EQ(data.records[0], (ImportValues{"1", "2"}));
+    EXPECT_TRUE(data.failed);
+    EXPECT_EQ(data.damageNote, QStringLiteral("Die Zeile 3 der Importdatei ist länger als 65536 Zeichen."));
+
+    data = readImport(ImportFormat::Word, overlong + ";\r\n1;\r\n");
+    EXPECT_TRUE(data.fields.empty());
+    EXPECT_TRUE(data.failed) << "a header that cannot be read whole is reported, not passed over";
+    EXPECT_TRUE(data.damageNote.contains(QStringLiteral("Zeile 1"))) << data.damageNote.toStdString();
 }
 
 TEST(WordImport, EmptyFileAndHeaderWithoutSeparatorDeclareNothing)
@@ -166,6 +262,41 @@ TEST(ProfiDataImport, GarbageOrMissingHeaderDeclaresNothing)
 TEST(ProfiDataImport, HugeCountsEndAtTheFileEnd)
 {
     EXPECT_TRUE(readImport(ImportFormat::ProfiData, QByteArray("1e9,1e9,1,0\r\n1,2\r\n")).fields.empty());
+}
+
+// Counts that announce more lines than the rest of the file has bytes are refused at once, without reading on.
+TEST(ProfiDataImport, CountsTheFileCannotHoldAreRefusedBeforeReadingOn)
+{
+    QByteArray lines;
+    for (int i = 0; i < 20000; ++i)
+        lines += "N\r\n";
+    for (const QByteArray& header :
+         {QByteArray("1000000000,0,0,0\r\n"), QByteArray("2,1000000,0,0\r\n"), QByteArray("40000,1,0,0\r\n")}) {
+        QByteArray file = header + lines;
+        QBuffer buffer(&file);
+        buffer.open(QIODevice::ReadOnly);
+        ProfiDataReader reader(buffer);
+        EXPECT_TRUE(reader.readFields().empty()) << header.constData();
+        EXPECT_EQ(buffer.pos(), header.size()) << header.constData();
+    }
+}
+
+// Names and values are kept at their own length, not in the reader's line buffer (which would make 600,000 names
+// take 2.4 GB).
+TEST(ProfiDataImport, NamesAndValuesKeepOnlyTheirOwnLength)
+{
+    QByteArray file = "2,1,0,0\r\nMeier\r\n" + QByteArray(5000, 'F') + "\r\nName\r\nOrt\r\n";
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::ReadOnly);
+    ProfiDataReader reader(buffer);
+    const ImportFields fields = reader.readFields();
+    ASSERT_EQ(names(fields), (QList<QByteArray>{"Name", "Ort"}));
+    for (const ImportField& field : fields)
+        EXPECT_LT(field.name.capacity(), 64) << field.name.constData();
+    ImportValues values;
+    ASSERT_EQ(reader.next(values), ImportReader::Next::Record);
+    EXPECT_EQ(values, (ImportValues{"Meier", QByteArray(ProfiDataReader::MaxValueLength, 'F')}));
+    EXPECT_LT(values[0].capacity(), 64);
 }
 
 // ---- dBase ----

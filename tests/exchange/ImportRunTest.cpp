@@ -2,8 +2,14 @@
 #include "ExchangeTestSupport.h"
 
 #include "db/ProgressScope.h"
+#include "exchange/MergeReader.h"
+#include "platform/FileLock.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace kardeno;
 using namespace kardeno::test;
@@ -167,6 +173,72 @@ TEST_F(ImportRun, DamagedFileShowsMessage51AndKeepsTheRecordsBefore)
     EXPECT_EQ(result.outcome, ImportResult::Outcome::Imported);
     EXPECT_EQ(stored(2).trimmed(AddressRecord::Name), "Neu");
     EXPECT_FALSE(alerts.anyShown());
+}
+
+TEST_F(ImportRun, OverlongLineIsReportedWithItsPlaceAndTheRecordsBeforeStay)
+{
+    const QString overlong(MergeLineReader::MaxLineLength + 1, QLatin1Char('L'));
+    ImportResult result = importWord(
+        QStringLiteral("Name;\r\nMeier;\r\n") + overlong + QStringLiteral(";\r\nSchulz;\r\n"), {{"Name", Name}});
+    EXPECT_EQ(result.outcome, ImportResult::Outcome::Damaged);
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_EQ(alerts.shown()[0].text, messageText(Message::ImportFailed) +
+                                          QStringLiteral("|Die Zeile 3 der Importdatei ist länger als 65536 Zeichen."));
+    EXPECT_EQ(recordCount(), 1);
+    EXPECT_EQ(stored(0).trimmed(AddressRecord::Name), "Meier");
+
+    // An overlong header: reported the same way, nothing to assign.
+    alerts.clear();
+    dialogs.seenNames.clear();
+    result = importWord(overlong + QStringLiteral(";\r\nMeier;\r\n"), {});
+    EXPECT_EQ(result.outcome, ImportResult::Outcome::Damaged);
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_TRUE(alerts.shown()[0].text.startsWith(messageText(Message::ImportFailed)))
+        << alerts.shown()[0].text.toStdString();
+    EXPECT_TRUE(dialogs.seenNames.isEmpty());
+    EXPECT_EQ(recordCount(), 1);
+}
+
+// Another program that has the database open holds a shared lock on a file of its own; an import then writes
+// nothing (FileBusyError, reported with message 72), whether that program was there before the file dialog or came
+// while the fields were assigned. This program's own lock on its open database, as the desktop program holds it,
+// is joined instead, and is still held afterwards.
+TEST_F(ImportRun, WritesOnlyWhileItHoldsTheDatabaseAlone)
+{
+    ASSERT_EQ(importWord(QStringLiteral("Name;\r\nErst;\r\n"), {{"Name", Name}}).stored, 1);
+    const QByteArray database = QFile::encodeName(context.state.databasePath);
+    const auto otherProgram = [&] {
+        const int fd = ::open(database.constData(), O_RDONLY | O_CLOEXEC);
+        EXPECT_EQ(::flock(fd, LOCK_SH | LOCK_NB), 0);
+        return fd;
+    };
+
+    int other = otherProgram();
+    const int fileDialogs = dialogs.fileDialogs;
+    EXPECT_THROW(importWord(QStringLiteral("Name;\r\nMeier;\r\n"), {{"Name", Name}}), FileBusyError);
+    EXPECT_EQ(dialogs.fileDialogs, fileDialogs) << "said before the user chooses a file";
+    ::close(other);
+
+    dialogs.file = writeAnsi(QStringLiteral("in.DOC"), QStringLiteral("Name;\r\nMeier;\r\n"));
+    dialogs.assign = [&](FieldAssignment& assignment) {
+        map(assignment, "Name", Name);
+        other = otherProgram();
+    };
+    const int opened = progress.opened;
+    EXPECT_THROW(import(ImportFormat::Word, dialogs), FileBusyError);
+    EXPECT_EQ(progress.opened, opened);
+    ::close(other);
+    EXPECT_EQ(recordCount(), 1) << "nothing written while the other program had the database";
+
+    FileLock own;
+    ASSERT_EQ(own.lock(context.state.databasePath, LockMode::Shared), FileLock::Outcome::Locked);
+    const ImportResult result = importWord(QStringLiteral("Name;\r\nMeier;\r\nSchulz;\r\n"), {{"Name", Name}});
+    EXPECT_EQ(result.outcome, ImportResult::Outcome::Imported);
+    EXPECT_EQ(recordCount(), 3);
+    other = ::open(database.constData(), O_RDONLY | O_CLOEXEC);
+    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0) << "the program's own shared lock is held again";
+    EXPECT_EQ(::flock(other, LOCK_SH | LOCK_NB), 0);
+    ::close(other);
 }
 
 TEST_F(ImportRun, ProfiDataCutShortEndsSilently)
