@@ -72,7 +72,7 @@ struct FormEnvironment {
     AlertPresenter* alerts = nullptr;
     PrintMonitor* monitor = nullptr;
     std::function<void()> beep;
-    QString listFilePath; // "DruckLst.TMP" in the private temporary directory
+    QString listFilePath; // "DruckLst.TMP" in the program's work directory (workFilesDir)
 };
 
 // Does the form hold a list command ("{LISTE."), so that it prints the addresses of a list file on its pages?

@@ -108,7 +108,9 @@ TEST_F(Windows, AssignmentListsFollowTheFocusedList)
     fields[1].name = "ORT";
     fields[2].name = "PLZ";
     FieldAssignment assignment(fields);
-    assignment.setSamples({{"Meier", "Fulda", "36037"}, {toAnsi(QStringLiteral("Weiß")), "", "50667"}});
+    assignment.setSamples({{"Meier", "Fulda", "36037"},
+                           {toAnsi(QStringLiteral("Weiß")), "", "50667"},
+                           {"Schulz\r\nund Sohn", "", "\"\n\""}}); // quoted merge values with line breaks
     FieldAssignmentWindow window(assignment);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -119,8 +121,9 @@ TEST_F(Windows, AssignmentListsFollowTheFocusedList)
     EXPECT_EQ(targets->item(0)->text(), QStringLiteral("nicht importieren"));
     EXPECT_EQ(targets->item(7)->text(), QStringLiteral("Straße"));
     EXPECT_EQ(imports->item(1)->text(), QStringLiteral("ORT"));
-    EXPECT_EQ(imports->item(0)->toolTip(), QStringLiteral("Meier, Weiß"));
+    EXPECT_EQ(imports->item(0)->toolTip(), QStringLiteral("Meier, Weiß, Schulz und Sohn"));
     EXPECT_EQ(imports->item(1)->toolTip(), QStringLiteral("Fulda"));
+    EXPECT_EQ(imports->item(2)->toolTip(), QStringLiteral("36037, 50667, \" \"")) << "one line per field";
     EXPECT_EQ(targets->currentRow(), 0);
     EXPECT_EQ(imports->currentRow(), 0);
 

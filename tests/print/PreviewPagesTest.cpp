@@ -385,6 +385,7 @@ TEST_F(PreviewPagesTest, APreviewLeavesNoFileBehindAndBeepsOnceForAMissingForm)
     int beeps = 0;
     setBeepHandler([&beeps] { ++beeps; });
     const QString temp = privateTempDir(fx.context.state);
+    workFilesDir(fx.context.state); // the program's own work directory is there as long as it runs
     const QStringList before = QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     {
         AddressDatabase db(fx.context);

@@ -55,8 +55,12 @@ public:
 QString samplesText(const QList<QByteArray>& samples)
 {
     QStringList texts;
-    for (const QByteArray& sample : samples)
-        texts << fromAnsi(sample);
+    for (const QByteArray& sample : samples) {
+        // A quoted value of merge data may hold line breaks; the list shows one line per field.
+        QString text = fromAnsi(sample);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        texts << text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    }
     return texts.join(QStringLiteral(", "));
 }
 
