@@ -1,6 +1,7 @@
 #!/bin/bash
 # Import of 100,000 dBase records and export of 100,000 addresses as comma-separated values, each timed against
-# sqlite3 reading the same data from a CSV file into an in-memory database (".import --csv").
+# sqlite3 reading the same data from a CSV file into an in-memory database (".import --csv"); then the import of the
+# program's own word-processor export of those addresses (merge data, every value through the quoting suffix).
 # Usage: bench/exchange-bench.sh [BUILD_DIR]   (default build/; build first with tools/build)
 # Prints the median wall and CPU seconds of RUNS runs (default 5) of each command.
 set -euo pipefail
@@ -80,3 +81,9 @@ rm -f "$WORK"/bench.A??
 measure "kardeno export, 100,000 addresses as CSV" keep "${EXPORT[@]}"
 measure "sqlite3 :memory: .import --csv (same data)" keep "${SQLITE[@]}"
 echo "exported lines: $(wc -l < "$WORK/out.csv")"
+"$KARDENO" export --db "$WORK/bench.ADR" --definition "$PWD/forms/Ku_WORD.EXP" --all --out "$WORK/out.DOC" \
+    --program-dir "$WORK" >/dev/null
+MERGE_IMPORT=("$KARDENO" import --db "$WORK/bench.ADR" --format word --file "$WORK/out.DOC" --program-dir "$WORK"
+              --map Name=Name --map Vorname=Vorname --map Strasse=Straße --map Plz=Plz --map Ort=Ort
+              --map Telefon=Telefon --map Kontakt=Kontakt)
+measure "kardeno import, 100,000 merge data records" fresh "${MERGE_IMPORT[@]}"
