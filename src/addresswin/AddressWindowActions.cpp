@@ -104,18 +104,26 @@ void AddressWindowController::acceptDisplayed()
     }
 }
 
-AddressRecord AddressWindowController::searchValues()
+// A copy: the form itself keeps its number, which a printout of another range may still store with it.
+AddressRecord AddressWindowController::searchValues() const
 {
-    dropOwnNumberAsSearchTerm();
-    return m_db.address;
+    AddressRecord values = m_db.address;
+    if (showsOwnNumber())
+        values.setField(AddressRecord::Kundennummer, QByteArray());
+    return values;
 }
 
 // A new form shows the number it would be stored under. Nobody typed it, so it is no search term: taken as one,
 // no search from a new form could ever find an address.
+bool AddressWindowController::showsOwnNumber() const
+{
+    return m_db.newSlot && m_db.context().settings.automaticNumbering() &&
+           m_db.address.trimmed(AddressRecord::Kundennummer) == customerNumberOf(m_currentIndex);
+}
+
 void AddressWindowController::dropOwnNumberAsSearchTerm()
 {
-    if (m_db.newSlot && m_db.context().settings.automaticNumbering() &&
-        m_db.address.trimmed(AddressRecord::Kundennummer) == customerNumberOf(m_currentIndex))
+    if (showsOwnNumber())
         m_db.address.setField(AddressRecord::Kundennummer, QByteArray());
 }
 

@@ -72,7 +72,7 @@ public:
     AddressDatabase& database() override { return m_db; }
     std::int32_t displayedIndex() const override { return m_currentIndex; }
     void acceptDisplayed() override;
-    AddressRecord searchValues() override;
+    AddressRecord searchValues() const override;
     void showPrinting(std::int32_t index) override { showAddress(index); }
     void showDisplayedAgain(std::int32_t index) override { showAddress(index); }
 
@@ -102,6 +102,7 @@ private:
     void openSubWindow(bool special);
     void print(int printerSlot, const QString& formFile, bool labelMode);
     void showAddress(std::int32_t index);
+    bool showsOwnNumber() const;
     void dropOwnNumberAsSearchTerm();
     void printFromMenu(int index);
     QByteArray customerNumberOf(std::int32_t index) const;

@@ -24,8 +24,8 @@ public:
     // almost empty new address only when the user confirms). The shown address may change to a similar one the
     // user picks.
     virtual void acceptDisplayed() = 0;
-    // The window's contents as search values of a range.
-    virtual AddressRecord searchValues() = 0;
+    // The window's contents as search values of a range; the window's contents stay as they are.
+    virtual AddressRecord searchValues() const = 0;
     // Shows the address whose form is being printed.
     virtual void showPrinting(std::int32_t index) = 0;
     // Shows the address the window showed when the printout started, read again.
@@ -48,9 +48,10 @@ public:
 };
 
 // The printout of the address window: formPath for every address of the range the user chooses, each as often
-// as asked, on the printer of the slot, as one job ("ZEK-Kardeno"). The window shows each address while its form
-// is printed, and the address it showed before at the end. labelMode prints the addresses on the cells of label
-// sheets instead of one form each.
+// as asked, on the printer of the slot, as one job ("ZEK-Kardeno"). The shown address is accepted first, unless the
+// range searches by the window's contents. The window shows each address while its form is printed, and the
+// address it showed before at the end. labelMode prints the addresses on the cells of label sheets instead of one
+// form each.
 void printAddressRange(AddressRangeWindow& window, AddressRangeDialogs& dialogs, int slot, const QString& formPath,
                        bool labelMode);
 

@@ -19,6 +19,11 @@ std::optional<PrintRange> printRangeFromKeyword(const QString& keyword)
     return std::nullopt;
 }
 
+bool searchesByExample(PrintRange range)
+{
+    return range == PrintRange::SearchAll || range == PrintRange::SearchFrom;
+}
+
 PrintSelection PrintSelection::ofRecords(std::vector<std::int32_t> indexes)
 {
     PrintSelection selection;
@@ -68,7 +73,7 @@ void SelectionCursor::seek(const Position& position)
 
 bool SelectionCursor::searches() const
 {
-    return m_selection.range == PrintRange::SearchAll || m_selection.range == PrintRange::SearchFrom;
+    return searchesByExample(m_selection.range);
 }
 
 std::int32_t SelectionCursor::firstIndex() const

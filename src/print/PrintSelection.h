@@ -23,6 +23,8 @@ enum class PrintRange {
 };
 // The range of a keyword of the print range dialog; nothing for an unknown keyword.
 std::optional<PrintRange> printRangeFromKeyword(const QString& keyword);
+// "" and "VON": the addresses that match the search values of the address window.
+bool searchesByExample(PrintRange range);
 
 // The addresses one print job covers.
 struct PrintSelection {

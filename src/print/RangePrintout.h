@@ -21,6 +21,7 @@ private:
 
 // The print range dialog, whose "&Vorschau" shows the job of the choice, then that job: the shown address is
 // accepted first, the window shows each address while it is printed and the address it showed before at the end.
+// A range that searches takes the window's contents as search values, not as an address: nothing is accepted.
 // requestFor(choice, range) makes the job of a choice (a form or a label request); previewOf(db, request,
 // destination) draws it and printJob(db, request, target) prints it.
 template <class RequestFor, class PreviewOf, class PrintJobOf>
@@ -43,7 +44,8 @@ void printChosenRange(AddressRangeWindow& window, AddressRangeDialogs& dialogs, 
     if (!range)
         return;
 
-    window.acceptDisplayed();
+    if (!searchesByExample(*range))
+        window.acceptDisplayed();
     const std::int32_t displayed = window.displayedIndex();
     const auto request = requestFor(*chosen, *range);
     ShowEachAddress observer(window);

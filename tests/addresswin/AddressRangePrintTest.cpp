@@ -6,9 +6,12 @@
 
 #include "addresswin/AddressPrintHooks.h"
 #include "print/AddressRangePrint.h"
+#include "print/PreviewPages.h"
 
 #include <QGuiApplication>
 #include <QProcess>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +20,6 @@ namespace {
 
 constexpr int NameSlot = 5;
 constexpr int OrtSlot = 9;
-constexpr int TelefonSlot = 10;
 
 void ensureGuiApp()
 {
@@ -40,13 +42,24 @@ QString pdfText(const QString& path)
 // The print range dialog and the job's surroundings, answered from a script.
 struct ScriptedRangeDialogs : AddressRangeDialogs {
     std::optional<PrintRangeResult> answer;
-    QList<QPair<int, int>> asked; // slot and starting copies of every dialog shown
+    std::optional<PrintRangeResult> previewFirst; // "&Vorschau" with this choice before the answer
+    QList<int> previewedPages;                    // pages of every preview shown; -1: nothing to show
+    std::function<void()> afterPreview;           // looks at the window while the dialog is still open
+    QList<QPair<int, int>> asked;                 // slot and starting copies of every dialog shown
     int nothing = 0;
     QStringList failures;
 
-    std::optional<PrintRangeResult> askRange(int slot, int copies, const RangePreview&) override
+    std::optional<PrintRangeResult> askRange(int slot, int copies, const RangePreview& preview) override
     {
         asked.append({slot, copies});
+        if (previewFirst) {
+            const std::unique_ptr<PreviewPages> pages = preview(*previewFirst);
+            while (pages && !pages->countComplete())
+                pages->countPages(1000);
+            previewedPages << (pages ? pages->countedPages() : -1);
+        }
+        if (afterPreview)
+            afterPreview();
         return answer;
     }
     PrintProgressWindow* progressWindow() override { return nullptr; }
@@ -92,7 +105,7 @@ protected:
         return window;
     }
 
-    void answer(const char* keyword, int copies = 1)
+    PrintRangeResult choice(const char* keyword, int copies = 1) const
     {
         PrintRangeResult result;
         result.rangeKeyword = QString::fromLatin1(keyword);
@@ -102,8 +115,9 @@ protected:
         pdf.pdfPath = pdfPath();
         pdf.resolution = 150;
         result.destination = pdf;
-        dialogs.answer = result;
+        return result;
     }
+    void answer(const char* keyword, int copies = 1) { dialogs.answer = choice(keyword, copies); }
     QString pdfPath() const { return dir.filePath(QStringLiteral("druck.pdf")); }
 
     // The names printed, one per page, in order.
@@ -153,8 +167,8 @@ TEST_F(AddressRangePrint, OnlyThisAddressOncePerCopy)
 }
 
 // The town typed into the blank record after the last one is the only search value: every address in that town
-// is printed, from the first record on, whatever address the window shows. The almost empty form is stored only
-// when the user says so, and here the user says no.
+// is printed, from the first record on, whatever address the window shows. Search values are no address: nothing
+// is asked and nothing is stored.
 TEST_F(AddressRangePrint, SearchAllWithATownFromTheFirstRecord)
 {
     auto& window = openPrinting();
@@ -163,29 +177,101 @@ TEST_F(AddressRangePrint, SearchAllWithATownFromTheFirstRecord)
     ASSERT_EQ(window.currentIndex(), 5);
     replaceField(OrtSlot, QStringLiteral("hamburg"));
     answer("");
-    alerts.pushAnswer(AnswerNo); // message 28: store the almost empty address? No.
     window.controlPressed(ControlId::MainAction);
-    ASSERT_EQ(alerts.shown().size(), 1);
-    EXPECT_TRUE(alerts.shown()[0].text.contains(messageText(Message::AlmostEmptyRecord).left(10)));
+    EXPECT_FALSE(alerts.anyShown());
     EXPECT_EQ(printedNames(), (QStringList{"Berta", "Carl"}));
     EXPECT_EQ(storedCount(), 5);
     EXPECT_EQ(window.currentIndex(), 5);
 }
 
-// "ab dieser Adressen alle durchsuchen": the form is stored as the accept command stores it, and its fields are
-// the search values from the shown address on.
-TEST_F(AddressRangePrint, SearchFromTheShownAddressStoresTheFormFirst)
+// "ab dieser Adressen alle durchsuchen" on a stored address whose number and name were emptied to search for the
+// others in its town: the fields are search values from the shown address on, and the address stays in the file
+// as it was.
+TEST_F(AddressRangePrint, SearchFromTheShownAddressLeavesItAsStored)
 {
     auto& window = openPrinting();
     window.controlPressed(ControlId::First);
     window.controlPressed(ControlId::Next); // Berta, Hamburg
-    replaceField(TelefonSlot, QStringLiteral("040 123"));
+    const QByteArray before = mainFile();
+    replaceField(0, QString());
+    replaceField(NameSlot, QString());
     answer("VON");
     window.controlPressed(ControlId::MainAction);
-    EXPECT_EQ(fileField(mainFile(), 1, 299, 21), "040 123");
-    // Every field of Berta's form is a search value: only Berta matches them.
-    EXPECT_EQ(printedNames(), (QStringList{"Berta"}));
-    EXPECT_EQ(shown(TelefonSlot), "040 123");
+    EXPECT_FALSE(alerts.anyShown());
+    EXPECT_EQ(printedNames(), (QStringList{"Berta", "Carl"}));
+    EXPECT_EQ(mainFile(), before);
+    EXPECT_EQ(window.currentIndex(), 1);
+    EXPECT_EQ(shown(NameSlot), "Berta");
+}
+
+// Only the ranges that take the shown form as an address accept it: in print and in label-print mode, a new form
+// that is almost empty brings message 28 for "NUR", "AB" and "ALLE" and nothing for the two searching ranges.
+TEST_F(AddressRangePrint, OnlyTheRangesOfAnAddressAcceptTheShownForm)
+{
+    struct Case {
+        AddressWindowMode mode;
+        const char* keyword;
+        bool accepts;
+    };
+    const Case cases[] = {
+        {AddressWindowMode::Print, "NUR", true},      {AddressWindowMode::Print, "", false},
+        {AddressWindowMode::Print, "VON", false},     {AddressWindowMode::Print, "AB", true},
+        {AddressWindowMode::Print, "ALLE", true},     {AddressWindowMode::LabelPrint, "NUR", true},
+        {AddressWindowMode::LabelPrint, "", false},   {AddressWindowMode::LabelPrint, "VON", false},
+        {AddressWindowMode::LabelPrint, "AB", true},  {AddressWindowMode::LabelPrint, "ALLE", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode == AddressWindowMode::Print ? "Print " : "LabelPrint ") + '"' + c.keyword +
+                     '"');
+        alerts.clear();
+        auto& window = open(c.mode, c.mode == AddressWindowMode::Print ? 3 : 2,
+                            dir.filePath(QStringLiteral("karte.FOR")), &hooks);
+        window.controlPressed(ControlId::Last);
+        window.controlPressed(ControlId::Next); // the blank record, index 5
+        replaceField(OrtSlot, QStringLiteral("Hamburg"));
+        answer(c.keyword);
+        if (c.accepts)
+            alerts.pushAnswer(AnswerNo); // message 28: store the almost empty address? No.
+        window.controlPressed(ControlId::MainAction);
+        if (c.accepts) {
+            ASSERT_EQ(alerts.shown().size(), 1);
+            EXPECT_TRUE(alerts.shown()[0].text.contains(messageText(Message::AlmostEmptyRecord).left(10)));
+        } else {
+            EXPECT_FALSE(alerts.anyShown());
+        }
+        EXPECT_EQ(storedCount(), 5);
+    }
+}
+
+// "&Vorschau" takes the form's contents as search values without changing them: a new address keeps the number
+// it shows, and "&Drucken" after the preview stores it under that number.
+TEST_F(AddressRangePrint, APreviewLeavesTheFormAsItWas)
+{
+    auto& window = openPrinting();
+    window.controlPressed(ControlId::Last);
+    window.controlPressed(ControlId::Next); // the blank record, index 5
+    replaceField(OrtSlot, QStringLiteral("Hamburg"));
+    ASSERT_EQ(shown(0), "6");
+
+    // The preview of "alle durchsuchen" searches without the number the new form shows and finds the two addresses
+    // in Hamburg; then "&Drucken" for this address only.
+    dialogs.previewFirst = choice("");
+    QByteArray numberAfterPreview;
+    QByteArray townAfterPreview;
+    dialogs.afterPreview = [&] {
+        numberAfterPreview = shown(0);
+        townAfterPreview = shown(OrtSlot);
+    };
+    answer("NUR");
+    alerts.pushAnswer(AnswerYes); // message 28: store the almost empty address? Yes.
+    window.controlPressed(ControlId::MainAction);
+    EXPECT_EQ(dialogs.previewedPages, (QList<int>{2}));
+    EXPECT_EQ(numberAfterPreview, "6");
+    EXPECT_EQ(townAfterPreview, "Hamburg");
+    ASSERT_EQ(storedCount(), 6);
+    EXPECT_EQ(fileField(mainFile(), 5, 0, 13), "6");
+    EXPECT_EQ(fileField(mainFile(), 5, 258, 41), "Hamburg");
+    EXPECT_EQ(shown(0), "6");
 }
 
 TEST_F(AddressRangePrint, CancelNoCopiesAndNoMatchPrintNothing)
