@@ -14,6 +14,8 @@
 #include "platform/CodePage.h"
 #include "platform/Help.h"
 #include "platform/ScriptedAlerts.h"
+#include "platform/ui/DesktopHelpViewer.h"
+#include "platform/ui/HelpWindow.h"
 #include "print/PrintCommands.h"
 #include "print/PrinterChoice.h"
 #include "print/ui/FormsDialog.h"
@@ -25,9 +27,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -210,6 +215,53 @@ TEST_F(PrintWindowsTest, LetterFromTheMainWindowThroughThePrintRangeDialog)
     EXPECT_EQ(text.count(QStringLiteral("Sehr geehrte Damen und Herren,")), 3);
     EXPECT_FALSE(text.contains(QStringLiteral("gelöscht")));
     EXPECT_FALSE(main.isRunningCommand());
+}
+
+// "&Hilfe" of the print range dialog opens the help window beside it. After the dialog closes, the help window
+// still takes clicks while the address window is open: its tabs and "&Schließen" work.
+TEST_F(PrintWindowsTest, HelpOfThePrintRangeDialogStaysUsableAfterIt)
+{
+    MainWindow main(context, commands);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ScriptedAlerts helpAlerts;
+    DesktopHelpViewer viewer(helpCollectionPath(QStringLiteral(KARDENO_BIN_DIR)), helpAlerts, &main);
+    setHelpViewer(&viewer);
+    bool helpShown = false;
+    int tabAfterClick = -1;
+    bool visibleAfterClose = true;
+    test::whenModal<AddressWindow>([&](AddressWindow* window) {
+        test::whenModal<PrintRangeDialog>([&](PrintRangeDialog* range) {
+            QTest::mouseClick(range->findChild<QPushButton*>(QStringLiteral("helpButton")), Qt::LeftButton);
+            helpShown = viewer.window() && viewer.window()->isVisible();
+            QTest::mouseClick(range->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+        });
+        QTest::mouseClick(window->button(ControlId::MainAction), Qt::LeftButton); // returns when the dialog closed
+        HelpWindow* help = viewer.window();
+        if (help && help->isVisible()) {
+            // Clicks as the window system hands them in, where a window blocked by a modal one ignores them.
+            const auto clickInWindow = [help](QWidget* target, QPoint at) {
+                QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, target->mapTo(help, at));
+            };
+            auto* tabs = help->findChild<QTabWidget*>(QStringLiteral("helpTabs"));
+            QTabBar* bar = tabs->tabBar();
+            const int other = tabs->currentIndex() == 0 ? 1 : 0;
+            clickInWindow(bar, bar->tabRect(other).center());
+            tabAfterClick = tabs->currentIndex() == other ? other : -1;
+            auto* close = help->findChild<QPushButton*>(QStringLiteral("helpClose"));
+            clickInWindow(close, close->rect().center());
+            visibleAfterClose = help->isVisible();
+        }
+        QTest::mouseClick(window->button(ControlId::Cancel), Qt::LeftButton);
+    });
+    QTest::keyClick(&main, Qt::Key_F6);
+    setHelpViewer(&help);
+
+    EXPECT_TRUE(helpShown);
+    EXPECT_GE(tabAfterClick, 0);
+    EXPECT_FALSE(visibleAfterClose);
+    EXPECT_FALSE(helpAlerts.anyShown());
+    EXPECT_FALSE(QFile::exists(pdfPath()));
 }
 
 // "&Serienbriefe..." (F5) and "&eigenes Formular..." ask for their file first; choosing none opens nothing.

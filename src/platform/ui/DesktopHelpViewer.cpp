@@ -120,16 +120,22 @@ void DesktopHelpViewer::moveWindowTo(QWidget* owner)
     const bool visible = m_window->isVisible();
     m_window->setParent(owner, Qt::Window);
     m_window->setGeometry(geometry);
+    if (owner && owner != m_mainWindow)
+        owner->installEventFilter(this);
     if (visible)
         m_window->show();
 }
 
-// The dialog that owns the help window closes: the help window goes back to the main window before the dialog
-// is destroyed and takes its children with it.
+// The dialog that owns the help window closes: the help window goes to the modal window that is still open below
+// it (the address window under its print range dialog), else back to the main window. Any other owner would leave
+// it blocked by that modal window; and it must leave before the dialog is destroyed and takes its children along.
 bool DesktopHelpViewer::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Hide && m_window && watched == m_window->parentWidget() && watched != m_mainWindow)
-        moveWindowTo(m_mainWindow);
+    if (event->type() == QEvent::Hide && m_window && watched == m_window->parentWidget() && watched != m_mainWindow) {
+        // The hidden dialog has already left the modal windows here.
+        QWidget* below = QApplication::activeModalWidget();
+        moveWindowTo(below && below != watched && below->isVisible() ? below : m_mainWindow.data());
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -21,8 +21,8 @@ QString helpCollectionPath(const QString& programDir);
 
 // The desktop's help: the help collection in a help window of the program. The window belongs to the window
 // that asked for help last (a modal dialog, or the main window), so that it can be used beside that dialog; when
-// that dialog closes, the help window goes back to the main window. A collection that cannot be read shows
-// "Ich kann die Hilfe nicht starten!".
+// that dialog closes, the help window goes to the modal window still open below it, or back to the main window.
+// A collection that cannot be read shows "Ich kann die Hilfe nicht starten!".
 class DesktopHelpViewer : public QObject, public HelpViewer {
     Q_OBJECT
 public:
