@@ -64,24 +64,35 @@ std::int32_t addressToShow(AddressDatabase& db, std::int32_t current)
     return -1;
 }
 
+LabelJobRequest labelSheetSampleRequest(AddressDatabase& db, const LabelLayout& layout)
+{
+    std::vector<std::int32_t> first;
+    const int wanted = freeCellsOfFirstSheet(layout);
+    const std::int32_t count = db.recordCount();
+    AddressRecord record;
+    for (std::int32_t index = 0; index < count && static_cast<int>(first.size()) < wanted; ++index) {
+        if (db.peekAddress(index, record) && !record.isDeleted())
+            first.push_back(index);
+    }
+    LabelJobRequest request;
+    request.formPath = formOf(db.context().settings, FormSetting::AddressLabels);
+    request.layout = layout;
+    request.selection = PrintSelection::ofRecords(std::move(first));
+    return request;
+}
+
 std::unique_ptr<PreviewPages> labelSheetSample(AppContext& context, const LabelLayout& layout,
                                                const PrintDestination& destination)
 {
     return previewWithOwnDatabase(context, [&](AddressDatabase& db) {
-        std::vector<std::int32_t> first;
-        const int wanted = freeCellsOfFirstSheet(layout);
-        const std::int32_t count = db.recordCount();
-        AddressRecord record;
-        for (std::int32_t index = 0; index < count && static_cast<int>(first.size()) < wanted; ++index) {
-            if (db.peekAddress(index, record) && !record.isDeleted())
-                first.push_back(index);
-        }
-        LabelJobRequest request;
-        request.formPath = formOf(context.settings, FormSetting::AddressLabels);
-        request.layout = layout;
-        request.selection = PrintSelection::ofRecords(std::move(first));
-        return labelPreview(db, request, destination);
+        return labelPreview(db, labelSheetSampleRequest(db, layout), destination);
     });
+}
+
+LabelJobResult printLabelSheetSample(AppContext& context, const LabelLayout& layout, const FormJobTarget& target)
+{
+    AddressDatabase db(context, FileAccess::ReadOnly);
+    return printLabelJob(db, labelSheetSampleRequest(db, layout), target);
 }
 
 } // namespace kardeno

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/LabelRun.h"
 #include "print/LabelSheet.h"
 #include "print/PreviewPages.h"
 
@@ -15,10 +16,16 @@ std::unique_ptr<PreviewPages>
 previewWithOwnDatabase(AppContext& context,
                        const std::function<std::unique_ptr<PreviewPages>(AddressDatabase& db)>& pagesOf);
 
-// A sheet of the layout as the label printer would get it, filled through the address-label form with the first
-// addresses of the database, as many as the cells of the first sheet take. No page when the database holds none.
+// The label job of a sample sheet: the address-label form for the first addresses of the database, as many as the
+// cells of the first sheet of the layout take.
+LabelJobRequest labelSheetSampleRequest(AddressDatabase& db, const LabelLayout& layout);
+
+// The sample sheet of the layout as the label printer would get it. No page when the database holds none.
 std::unique_ptr<PreviewPages> labelSheetSample(AppContext& context, const LabelLayout& layout,
                                                const PrintDestination& destination);
+
+// The sample sheet, printed as one job on the target.
+LabelJobResult printLabelSheetSample(AppContext& context, const LabelLayout& layout, const FormJobTarget& target);
 
 // The address a text is shown for: the current one when it is an address, else the first address of the database;
 // -1 when the database holds none.

@@ -52,6 +52,7 @@ public:
     PageSize measureLabelPrinter() override { return page; }
     void showHelp() override { showHelpTopic(QStringLiteral("Etikettendruck")); }
     bool showPreview(const LabelLayout&) override { return false; }
+    void printSample(const LabelLayout&) override { ADD_FAILURE() << "no preview was shown to print from"; }
 };
 
 // "Aufkleberdruck" on settings saved in a configuration file of a fresh program directory, driven with real keys

@@ -378,14 +378,17 @@ TEST_F(PreviewEntriesTest, PrintRangeDialogOfTheLabelRunPreviewsItsSheets)
 }
 
 // "&Vorschau" of "Aufkleberdruck": a sheet of the layout as typed, filled with the first addresses; closing it
-// goes back to the field, its "&Drucken" goes on as "Aus&wahl" does (the layout is kept).
-TEST_F(PreviewEntriesTest, LabelDialogPreviewsASheetOfTheTypedLayout)
+// goes back to the field. Its "&Drucken" prints that sheet on the label printer and the dialog stays open, with
+// the layout as typed and not yet saved.
+TEST_F(PreviewEntriesTest, LabelDialogPreviewsASheetOfTheTypedLayoutAndPrintsIt)
 {
     bool accepted = false;
     int shownCount = -1;
     std::vector<QImage> shown;
     int shownDpi = 0;
     bool stayed = false;
+    bool stayedAfterPrint = false;
+    QByteArray savedAcrossAfterPrint;
     test::whenModal<LabelSheetDialog>([&](LabelSheetDialog* dialog) {
         QPushButton* preview = dialog->button(LabelSheetControl::Preview);
         ASSERT_TRUE(preview);
@@ -412,21 +415,38 @@ TEST_F(PreviewEntriesTest, LabelDialogPreviewsASheetOfTheTypedLayout)
         QTest::mouseClick(preview, Qt::LeftButton);
         stayed = dialog->isVisible();
         EXPECT_EQ(context.settings.labelSettings[LabelLayout::Across], QByteArray("2"));
+        EXPECT_FALSE(QFile::exists(pdfPath(PrinterSlot::Label))); // closing the preview prints nothing
 
         test::whenModal<PrintPreviewWindow>(
             [&](PrintPreviewWindow* w) { QTest::mouseClick(namedButton(w, "printButton"), Qt::LeftButton); });
         QTest::mouseClick(preview, Qt::LeftButton);
+        stayedAfterPrint = dialog->isVisible() && QApplication::activeModalWidget() == dialog;
+        AppContext reread;
+        reread.state.programDir = dir.path();
+        loadSettings(reread);
+        savedAcrossAfterPrint = reread.settings.labelSettings[LabelLayout::Across];
+        QTest::mouseClick(dialog->button(LabelSheetControl::Accept), Qt::LeftButton);
     });
     accepted = runLabelSheetDialog(context, nullptr);
 
     EXPECT_TRUE(stayed);
     EXPECT_EQ(shownCount, 1);
+    EXPECT_TRUE(stayedAfterPrint);
+    EXPECT_EQ(savedAcrossAfterPrint, QByteArray("1")); // printing the sheet saves nothing
+    // The sheet shown went to the label printer: the first two addresses side by side.
+    ASSERT_TRUE(QFile::exists(pdfPath(PrinterSlot::Label)));
+    EXPECT_EQ(pdfPages(pdfPath(PrinterSlot::Label)), 1);
+    const QString printed = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath(PrinterSlot::Label),
+                                                                  QStringLiteral("-")});
+    EXPECT_TRUE(printed.contains(QStringLiteral("Meier")) && printed.contains(QStringLiteral("Schulze")))
+        << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("Kühn"))) << printed.toStdString();
+
     EXPECT_TRUE(accepted);
     AppContext reread; // "Aus&wahl" saved the layout
     reread.state.programDir = dir.path();
     loadSettings(reread);
     EXPECT_EQ(reread.settings.labelSettings[LabelLayout::Across], QByteArray("2"));
-    EXPECT_FALSE(QFile::exists(pdfPath(PrinterSlot::Label))); // the dialog itself prints nothing
     // The first sheet of the batch label run over all addresses is the sheet shown.
     const std::vector<QImage> sheets = batchPictures({QStringLiteral("labels"), QStringLiteral("--all")}, shownDpi);
     ASSERT_EQ(shown.size(), 1u);

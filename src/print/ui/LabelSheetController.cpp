@@ -151,16 +151,15 @@ void LabelSheetController::saveLayout()
         showMessage(*m_context.alerts, ButtonSet::Ok, problem->message, {0, problem->detail, false});
 }
 
-// The layout as typed (the field just left has taken its rule); the input goes on in the same field.
+// The layout as typed (the field just left has taken its rule), a trial sheet to print; the input goes on in the
+// same field.
 void LabelSheetController::preview()
 {
     const LabelLayout shown = layout();
-    if (const std::optional<Message> refusal = labelLayoutRefusal(shown)) {
+    if (const std::optional<Message> refusal = labelLayoutRefusal(shown))
         showMessage(*m_context.alerts, ButtonSet::Ok, *refusal);
-    } else if (m_actions.showPreview(shown)) {
-        accept();
-        return;
-    }
+    else if (m_actions.showPreview(shown))
+        m_actions.printSample(shown);
     enterField(m_field);
 }
 

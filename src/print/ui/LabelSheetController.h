@@ -22,14 +22,16 @@ public:
     // The page of the label printer in whole millimetres, as a job on it would measure it.
     virtual PageSize measureLabelPrinter() = 0;
     virtual void showHelp() = 0;
-    // "&Vorschau": a sheet of the layout filled with the first addresses; true when the user chose to print.
+    // "&Vorschau": a sheet of the layout filled with the first addresses; true when the user chose to print it.
     virtual bool showPreview(const LabelLayout& layout) = 0;
+    // Prints that sheet on the label printer.
+    virtual void printSample(const LabelLayout& layout) = 0;
 };
 
 // The rules of "Aufkleberdruck": the field loop over the eleven label settings with their input rules, and what
 // the buttons do. The window draws what this class holds and forwards the user's acts. "Aus&wahl" saves every
 // setting (a failure to write is thrown as FileError); "&Abbruch", Esc and the close box read them again. "&Vorschau"
-// shows a sheet of the layout as typed; its "&Drucken" goes on as "Aus&wahl" does.
+// shows a sheet of the layout as typed; its "&Drucken" prints that sheet, and the dialog stays open.
 class LabelSheetController {
 public:
     LabelSheetController(AppContext& context, LabelSheetActions& actions);

@@ -11,6 +11,7 @@
 #include "print/ui/LabelSheetForm.h"
 #include "print/ui/LabelSheetView.h"
 #include "print/ui/PrintPreviewWindow.h"
+#include "print/ui/ProgressWindow.h"
 #include "print/ui/QtPrintDialogs.h"
 
 #include <QApplication>
@@ -99,6 +100,29 @@ bool DesktopLabelSheetActions::showPreview(const LabelLayout& layout)
     if (m_parent)
         m_parent->activateWindow();
     return print;
+}
+
+// On the label printer as the label run prints: its printer without a dialog, with the progress window.
+void DesktopLabelSheetActions::printSample(const LabelLayout& layout)
+{
+    CupsPrinterCatalog catalog;
+    QtPrintDialogs dialogs(m_parent);
+    PrinterSlots printerSlots(m_context.settings, catalog, dialogs);
+    const std::optional<PrintDestination> destination = printerSlots.createSlotDC(PrinterSlot::Label);
+    if (!destination)
+        return;
+    ProgressWindow progress(m_parent);
+    FormJobTarget target;
+    target.destination = *destination;
+    target.catalog = &catalog;
+    target.progress = &progress;
+    const LabelJobResult result = printLabelSheetSample(m_context, layout, target);
+    if (result.outcome == PrintJob::Outcome::Failed && m_context.alerts)
+        m_context.alerts->alertBox(IconStop, result.errorText, 1, QStringLiteral(" &OK "));
+    else if (result.outcome == PrintJob::Outcome::Empty)
+        defaultBeep();
+    if (m_parent)
+        m_parent->activateWindow();
 }
 
 LabelSheetDialog::LabelSheetDialog(LabelSheetController& controller, QWidget* parent)

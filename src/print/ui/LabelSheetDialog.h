@@ -40,7 +40,8 @@ private:
     bool m_ending = false;
 };
 
-// The desktop behind the dialog: the file dialogs, the print setup of the label printer and its measure, the help.
+// The desktop behind the dialog: the file dialogs, the print setup of the label printer and its measure, the help,
+// the preview and the printout of its sheet.
 class DesktopLabelSheetActions : public LabelSheetActions {
 public:
     DesktopLabelSheetActions(AppContext& context, QWidget* parent) : m_context(context), m_parent(parent) {}
@@ -53,6 +54,7 @@ public:
     PageSize measureLabelPrinter() override;
     void showHelp() override;
     bool showPreview(const LabelLayout& layout) override;
+    void printSample(const LabelLayout& layout) override;
 
 private:
     AppContext& m_context;
