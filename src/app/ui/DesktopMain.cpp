@@ -4,6 +4,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/ShellCommands.h"
 #include "app/ui/ToolPictures.h"
+#include "app/ui/WindowApplication.h"
 #include "platform/Beep.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"
@@ -23,9 +24,9 @@ int runDesktop(int argc, char** argv, CommandRegistration registerCommands)
 {
     // A file grown beyond the size limit fails its write with a message instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = createWindowApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kardeno"));
-    loadGermanQtTexts(app);
+    loadGermanQtTexts(*app);
     QApplication::setWindowIcon(programIcon());
     AlertBox::setProgramIcon(programIcon());
     setBeepHandler([] { QApplication::beep(); });
@@ -65,7 +66,7 @@ int runDesktop(int argc, char** argv, CommandRegistration registerCommands)
     window.runStartupCheck();
     context.state.startupCheck = false;
 
-    QObject::connect(&window, &MainWindow::exitRequested, &app, [&] {
+    QObject::connect(&window, &MainWindow::exitRequested, app.get(), [&] {
         try {
             shutdown(context);
         } catch (const FileError& error) {
@@ -76,7 +77,7 @@ int runDesktop(int argc, char** argv, CommandRegistration registerCommands)
         window.close();
         QApplication::quit();
     });
-    const int result = app.exec();
+    const int result = QApplication::exec();
     setHelpViewer(nullptr);
     return result;
 }

@@ -1,6 +1,7 @@
 #include "app/ui/HelpBookMain.h"
 
 #include "app/ui/ToolPictures.h"
+#include "app/ui/WindowApplication.h"
 #include "platform/Environment.h"
 #include "platform/ui/AlertBox.h"
 #include "platform/ui/DesktopHelpViewer.h"
@@ -36,7 +37,7 @@ bool showHelpBookAlone(DesktopHelpViewer& help)
 
 int runHelpBook(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = createWindowApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kardeno"));
     QApplication::setWindowIcon(programIcon());
     AlertBox::setProgramIcon(programIcon());
@@ -44,7 +45,7 @@ int runHelpBook(int argc, char** argv)
     DesktopHelpViewer help(helpCollectionPath(getProgramDir()), alerts, nullptr);
     if (!showHelpBookAlone(help))
         return 1;
-    return app.exec();
+    return QApplication::exec();
 }
 
 } // namespace kardeno
