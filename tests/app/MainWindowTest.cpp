@@ -323,7 +323,6 @@ TEST_F(MainWindowTest, AbbruchOfTheProgressWindowCancelsTheSortInBothPhases)
         file.write(records);
     }
     const QByteArray before = fileBytes(context.state.databasePath);
-    auto& progress = dynamic_cast<WorkProgressWindow&>(window->workProgress());
     const QString dialogTitle = QStringLiteral("Datenbank sortieren");
 
     for (const QString& phase :
@@ -348,9 +347,10 @@ TEST_F(MainWindowTest, AbbruchOfTheProgressWindowCancelsTheSortInBothPhases)
                         sortReturned = true;
                     });
                 }
-            } else if (!cancelClicked && progress.isVisible() && progress.windowTitle() == phase) {
+            } else if (auto* progress = window->findChild<WorkProgressWindow*>();
+                       !cancelClicked && progress && progress->isVisible() && progress->windowTitle() == phase) {
                 cancelClicked = true;
-                clickThroughWindow(progress.cancelButton());
+                clickThroughWindow(progress->cancelButton());
             } else if (sortReturned && !dialogClosed) {
                 dialogClosed = true;
                 afterSort = fileBytes(context.state.databasePath);
@@ -367,7 +367,7 @@ TEST_F(MainWindowTest, AbbruchOfTheProgressWindowCancelsTheSortInBothPhases)
         EXPECT_TRUE(dialogOpenAfterSort) << "a cancelled sort leaves the dialog open";
         EXPECT_TRUE(afterSort == before) << "a cancelled sort leaves the file as it was";
         EXPECT_TRUE(fileBytes(context.state.databasePath) == before);
-        EXPECT_FALSE(progress.isVisible());
+        EXPECT_EQ(window->findChild<WorkProgressWindow*>(), nullptr); // gone with its command
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("ABCSort.TMP"))));
     }

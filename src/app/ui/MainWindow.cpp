@@ -77,8 +77,12 @@ MainWindow::MainWindow(AppContext& context, const CommandTable& commands)
 
 void MainWindow::alarmTimerElapsed()
 {
+    // An alarm that shows its message gives the keys back, but takes none from another program.
+    const bool hadKeys = isActiveWindow();
     m_runner.alarmTick();
     afterEvent();
+    if (hadKeys)
+        takeKeysBack();
 }
 
 void MainWindow::runFirstStart()
@@ -93,6 +97,7 @@ void MainWindow::runStartupCheck()
 {
     m_runner.startupCheck();
     afterEvent();
+    takeKeysBack();
 }
 
 void MainWindow::setAlarmTimerRunning(bool running)
@@ -214,7 +219,33 @@ void MainWindow::runMenuCommand(int menuIndex)
 {
     refreshTitle();
     m_runner.dispatch(menuIndex);
+    dropWorkProgress();
     afterEvent();
+    takeKeysBack();
+}
+
+// The progress window lives for one command. Hidden but kept, it would still hold the keys it had in the eyes of Qt
+// and of a window manager, and the main window could not take them back.
+void MainWindow::dropWorkProgress()
+{
+    delete m_progress;
+    m_progress = nullptr;
+}
+
+// Once the windows of a command are closed, the main window takes the keys again, so that its function keys and
+// menu keys work at once. Without a window manager nobody else hands the keyboard back (the X server gives it to
+// the root window, where no menu key works); a window manager may leave it with a window that has just been hidden
+// (the progress window). A help window left open beside the main window keeps the keys.
+void MainWindow::takeKeysBack()
+{
+    if (m_exitConfirmed || !isVisible() || isMinimized())
+        return;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = widget->windowType();
+        if (widget != this && widget->isVisible() && type != Qt::Popup && type != Qt::ToolTip)
+            return;
+    }
+    activateWindow();
 }
 
 void MainWindow::pressToolButton(int controlId)
@@ -276,6 +307,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     refreshTitle();
     confirmExit();
     afterEvent();
+    takeKeysBack();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)

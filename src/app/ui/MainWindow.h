@@ -77,6 +77,8 @@ private:
     void showMenuState();
     void enforceMinimumSize();
     void afterEvent();
+    void takeKeysBack();
+    void dropWorkProgress();
 
     AppContext& m_context;
     MainMenuState m_menu;

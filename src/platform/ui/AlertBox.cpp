@@ -86,6 +86,9 @@ AlertBox::AlertBox(int icon, const QString& text, int defaultButton, const QStri
       m_default(defaultButton), m_lines(alertLines(text))
 {
     setObjectName(QStringLiteral("alertBox"));
+    // The box has no caption bar, but a window manager names it in its window lists: by the program's title, not by
+    // the name of the executable that Qt would put in place of an empty title.
+    setWindowTitle(QStringLiteral("ZEK-Kardeno"));
     setModal(true);
 
     auto* frame = new QFrame(this);
