@@ -214,18 +214,18 @@ TEST_F(AddressRangePrint, OnlyTheRangesOfAnAddressAcceptTheShownForm)
         bool accepts;
     };
     const Case cases[] = {
-        {AddressWindowMode::Print, "NUR", true},      {AddressWindowMode::Print, "", false},
-        {AddressWindowMode::Print, "VON", false},     {AddressWindowMode::Print, "AB", true},
-        {AddressWindowMode::Print, "ALLE", true},     {AddressWindowMode::LabelPrint, "NUR", true},
-        {AddressWindowMode::LabelPrint, "", false},   {AddressWindowMode::LabelPrint, "VON", false},
-        {AddressWindowMode::LabelPrint, "AB", true},  {AddressWindowMode::LabelPrint, "ALLE", true},
+        {AddressWindowMode::Print, "NUR", true},     {AddressWindowMode::Print, "", false},
+        {AddressWindowMode::Print, "VON", false},    {AddressWindowMode::Print, "AB", true},
+        {AddressWindowMode::Print, "ALLE", true},    {AddressWindowMode::LabelPrint, "NUR", true},
+        {AddressWindowMode::LabelPrint, "", false},  {AddressWindowMode::LabelPrint, "VON", false},
+        {AddressWindowMode::LabelPrint, "AB", true}, {AddressWindowMode::LabelPrint, "ALLE", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode == AddressWindowMode::Print ? "Print " : "LabelPrint ") + '"' + c.keyword +
                      '"');
         alerts.clear();
-        auto& window = open(c.mode, c.mode == AddressWindowMode::Print ? 3 : 2,
-                            dir.filePath(QStringLiteral("karte.FOR")), &hooks);
+        auto& window =
+            open(c.mode, c.mode == AddressWindowMode::Print ? 3 : 2, dir.filePath(QStringLiteral("karte.FOR")), &hooks);
         window.controlPressed(ControlId::Last);
         window.controlPressed(ControlId::Next); // the blank record, index 5
         replaceField(OrtSlot, QStringLiteral("Hamburg"));

@@ -436,8 +436,8 @@ TEST_F(PreviewEntriesTest, LabelDialogPreviewsASheetOfTheTypedLayoutAndPrintsIt)
     // The sheet shown went to the label printer: the first two addresses side by side.
     ASSERT_TRUE(QFile::exists(pdfPath(PrinterSlot::Label)));
     EXPECT_EQ(pdfPages(pdfPath(PrinterSlot::Label)), 1);
-    const QString printed = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath(PrinterSlot::Label),
-                                                                  QStringLiteral("-")});
+    const QString printed = runTool(QStringLiteral("pdftotext"),
+                                    {QStringLiteral("-layout"), pdfPath(PrinterSlot::Label), QStringLiteral("-")});
     EXPECT_TRUE(printed.contains(QStringLiteral("Meier")) && printed.contains(QStringLiteral("Schulze")))
         << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("Kühn"))) << printed.toStdString();
