@@ -7,6 +7,7 @@
 
 #include "../ModalWindows.h"
 
+#include "addresswin/ui/AddressWindow.h"
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
 #include "app/wiring/RegisterCommands.h"
@@ -14,16 +15,25 @@
 #include "db/AddressRecord.h"
 #include "db/ui/SortDialog.h"
 #include "platform/Clock.h"
+#include "platform/Help.h"
 #include "platform/ui/AlertBox.h"
+#include "platform/ui/DesktopHelpViewer.h"
+#include "platform/ui/HelpWindow.h"
+#include "print/ui/PrintRangeDialog.h"
 #include "settings/ConfigFile.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -111,8 +121,11 @@ private:
     static bool serverAnswers()
     {
         for (int i = 0; i < 100; ++i) {
-            if (QProcess::execute(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-len"),
-                                                            QStringLiteral("0"), QStringLiteral("WM_NAME")}) == 0)
+            QProcess probe;
+            probe.setStandardOutputFile(QProcess::nullDevice());
+            probe.setStandardErrorFile(QProcess::nullDevice());
+            probe.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("WM_NAME")});
+            if (probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
                 return true;
             QTest::qSleep(100);
         }
@@ -315,6 +328,71 @@ TEST_F(MainWindowKeysX11, TheMainWindowTakesTheKeysAtTheStartAndAfterEveryComman
 
     // The sorted, cleaned database: every record is still there.
     EXPECT_EQ(QFile(context.state.databasePath).size(), 400 * 542);
+}
+
+// A real click on the screen: it reaches a widget there only when its window is in front.
+void clickAt(QPoint at)
+{
+    XSession::tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
+                                               QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+QPoint centreOf(const QWidget* widget)
+{
+    return widget->mapToGlobal(widget->rect().center());
+}
+
+// "&Hilfe" of the print range dialog (F6, "&Drucken"), then its "&Abbruch": the help window stays in front of the
+// address window and of the main window, and takes clicks ("Index", "&Schließen") while the address window is open.
+TEST_F(MainWindowKeysX11, TheHelpOfThePrintRangeDialogStaysInFrontAndUsableAfterIt)
+{
+    DesktopHelpViewer viewer(helpCollectionPath(QStringLiteral(KARDENO_BIN_DIR)), *alerts, main.get());
+    setHelpViewer(&viewer);
+    bool helpShown = false;
+    bool indexShown = false;
+    bool closedByItsButton = false;
+    bool done = false;
+    test::whenModal<AddressWindow>([&](AddressWindow*) {
+        test::whenModal<PrintRangeDialog>([&](PrintRangeDialog* range) {
+            press(QStringLiteral("alt+h"));
+            helpShown = QTest::qWaitFor([&] { return viewer.window() && viewer.window()->isVisible(); }, 10000);
+            // Beside the dialog, as a window manager places it (without one it would cover the dialog).
+            if (helpShown) {
+                HelpWindow* help = viewer.window();
+                const QRect screen = help->screen()->availableGeometry();
+                help->move(screen.right() - help->frameGeometry().width(), range->frameGeometry().bottom() + 10);
+            }
+            QTest::qWait(200);
+            test::whenModal<AddressWindow>([&](AddressWindow* window) {
+                HelpWindow* help = viewer.window();
+                if (help && QTest::qWaitForWindowExposed(help, 10000)) {
+                    auto* tabs = help->findChild<QTabWidget*>(QStringLiteral("helpTabs"));
+                    const int other = tabs->currentIndex() == 0 ? 1 : 0;
+                    QTabBar* bar = tabs->tabBar();
+                    const QPoint tab = bar->mapToGlobal(bar->tabRect(other).center());
+                    clickAt(tab);
+                    indexShown = QTest::qWaitFor([&] { return tabs->currentIndex() == other; }, 5000);
+                    clickAt(centreOf(help->findChild<QPushButton*>(QStringLiteral("helpClose"))));
+                    closedByItsButton = QTest::qWaitFor([&] { return !help->isVisible(); }, 5000);
+                }
+                clickAt(centreOf(window->button(ControlId::Cancel)));
+                if (!QTest::qWaitFor([window] { return !window->isVisible(); }, 5000)) {
+                    ADD_FAILURE() << "a click on \"Abbruch\" did not reach the address window";
+                    test::forceClose(window);
+                }
+                done = true;
+            });
+            clickAt(centreOf(range->findChild<QPushButton*>(QStringLiteral("cancelButton"))));
+        });
+        press(QStringLiteral("alt+d")); // "&Drucken"
+    });
+    press(QStringLiteral("F6"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done && !main->isRunningCommand(); }, 60000));
+    setHelpViewer(nullptr);
+
+    EXPECT_TRUE(helpShown);
+    EXPECT_TRUE(indexShown) << "a click on the tab \"Index\" did not reach the help window";
+    EXPECT_TRUE(closedByItsButton) << "a click on \"Schließen\" did not reach the help window";
+    EXPECT_TRUE(mainHasTheKeys()) << "after the address window";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHelpEngine>
 #include <QHelpLink>
+#include <QWindow>
 
 namespace kardeno {
 
@@ -116,23 +117,42 @@ void DesktopHelpViewer::moveWindowTo(QWidget* owner)
 {
     if (QWidget* previous = m_window->parentWidget(); previous && previous != owner)
         previous->removeEventFilter(this);
-    const QRect geometry = m_window->geometry();
+    const QPoint position = m_window->pos();
+    const QSize size = m_window->size();
     const bool visible = m_window->isVisible();
     m_window->setParent(owner, Qt::Window);
-    m_window->setGeometry(geometry);
+    m_window->resize(size);
+    m_window->move(position); // where it was, not where a window manager would put a new window
     if (owner && owner != m_mainWindow)
         owner->installEventFilter(this);
-    if (visible)
+    if (visible) {
         m_window->show();
+        raiseOnceShown();
+    }
 }
 
-// The dialog that owns the help window closes: the help window goes to the modal window that is still open below
-// it (the address window under its print range dialog), else back to the main window. Any other owner would leave
-// it blocked by that modal window; and it must leave before the dialog is destroyed and takes its children along.
+// Shown anew for its new owner, the window is a new window to a window manager, which may put it behind the windows
+// the user works in (behind the full-screen main window). Once it is on the screen, it is raised to where it was.
+void DesktopHelpViewer::raiseOnceShown()
+{
+    if (QWindow* shown = m_window->windowHandle())
+        shown->installEventFilter(this);
+}
+
 bool DesktopHelpViewer::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Hide && m_window && watched == m_window->parentWidget() && watched != m_mainWindow) {
-        // The hidden dialog has already left the modal windows here.
+    if (!m_window)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::Expose && watched == m_window->windowHandle() &&
+        m_window->windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        m_window->raise();
+    }
+    // The dialog that owns the help window closes: the help window goes to the modal window that is still open below
+    // it (the address window under its print range dialog), else back to the main window. Any other owner would
+    // leave it blocked by that modal window; and it must leave before the dialog is destroyed and takes its children
+    // along. The hidden dialog has already left the modal windows here.
+    if (event->type() == QEvent::Hide && watched == m_window->parentWidget() && watched != m_mainWindow) {
         QWidget* below = QApplication::activeModalWidget();
         moveWindowTo(below && below != watched && below->isVisible() ? below : m_mainWindow.data());
     }

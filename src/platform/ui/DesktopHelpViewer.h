@@ -46,6 +46,7 @@ private:
     bool start();
     void present(const QUrl& page);
     void moveWindowTo(QWidget* owner);
+    void raiseOnceShown();
 
     QString m_collectionFile;
     AlertPresenter& m_alerts;
