@@ -25,6 +25,16 @@ bool readListNumber(QFile& file, qint64& value)
     return false;
 }
 
+// Where the scan goes on after the command at p was replaced. A command left as it stands (an unknown keyword, a
+// page command) is form text: the scan goes on inside it. A value of an address or the sender, and the lines of
+// a list, are inserted as text and not scanned again, so that braces in a stored value never expand.
+int nextScanPosition(int p, const QByteArray& command, const QByteArray& replacement)
+{
+    if (replacement == command)
+        return p + 1;
+    return p + static_cast<int>(replacement.size());
+}
+
 bool hasMoreNumbers(QFile& file)
 {
     const qint64 pos = file.pos();
@@ -157,7 +167,6 @@ FormExpander::PassResult FormExpander::expandPass(const QByteArray& working)
     QByteArray& text = result.text;
     text = working;
     qint64 shift = 0; // length change of the replacements so far, to find the list command in the form text
-    int replacements = 0;
     int p = 0;
     while ((p = static_cast<int>(text.indexOf('{', p))) >= 0) {
         poll();
@@ -184,11 +193,7 @@ FormExpander::PassResult FormExpander::expandPass(const QByteArray& working)
         }
         text.replace(p, command.size(), replacement);
         shift += replacement.size() - command.size();
-        if (++replacements >= ReplacementLimit)
-            break;
-        // An empty replacement leaves the following text at p, which has not been scanned yet.
-        if (!replacement.isEmpty())
-            ++p;
+        p = nextScanPosition(p, command, replacement);
     }
     return result;
 }
@@ -249,8 +254,7 @@ QByteArray FormExpander::expandListLine(const QByteArray& lineTemplate, qint64 e
 {
     QByteArray line = lineTemplate;
     int p = 0;
-    int replacements = 0;
-    while ((p = static_cast<int>(line.indexOf('[', p))) >= 0 && replacements++ < ReplacementLimit) {
+    while ((p = static_cast<int>(line.indexOf('[', p))) >= 0) {
         const int close = static_cast<int>(line.indexOf(']', p + 1));
         if (close < 0)
             break;
@@ -269,8 +273,7 @@ QByteArray FormExpander::expandListLine(const QByteArray& lineTemplate, qint64 e
                 replacement = trimRightBlanks(replacement);
         }
         line.replace(p, field.size(), replacement);
-        if (!replacement.isEmpty())
-            ++p;
+        p = nextScanPosition(p, field, replacement);
     }
     return line;
 }

@@ -84,8 +84,6 @@ public:
     // A longer form is reported with message 6 and cut after this many bytes.
     static constexpr int FormSizeLimit = TextLoadLimit;
     static constexpr int ListTextLimit = 25000;
-    // Replacements per pass; a value that expands to itself ends the scan here.
-    static constexpr int ReplacementLimit = 20000;
 
     FormExpander(const FormEnvironment& environment, PrintJobState& job);
 

@@ -220,13 +220,38 @@ TEST_F(ExpandTest, EmptyValueDoesNotHideTheNextCommand)
     EXPECT_EQ(expand("{KUNDEN.VORNAME}{KUNDEN.NAME}").value(0), "Meier");
 }
 
-TEST_F(ExpandTest, ValueThatExpandsToItselfEnds)
+// A stored value is inserted as text: commands in it are neither filled in nor does a value that names itself
+// grow, while the form's own text around it expands as usual.
+TEST_F(ExpandTest, FieldValuesAreInsertedAsText)
 {
-    source.add("Meier").setField(AddressRecord::Bemerkung1, "x{KUNDEN.BEMERKUNG1}");
-    const auto passes = expand("A {KUNDEN.BEMERKUNG1} B {KUNDEN.NAME}");
-    ASSERT_EQ(passes.size(), 1);
-    EXPECT_TRUE(passes[0].startsWith("A xxxx"));
-    EXPECT_TRUE(passes[0].contains("{KUNDEN.BEMERKUNG1}"));
+    struct Case {
+        const char* name;
+        QByteArray bemerkung;
+        QByteArray senderName;
+        QByteArray form;
+        QByteArray expected;
+    };
+    const std::vector<Case> cases = {
+        {"value naming another field", "{KUNDEN.NAME}", "", "A {KUNDEN.BEMERKUNG1} B", "A {KUNDEN.NAME} B"},
+        {"value naming itself twice", "{KUNDEN.BEMERKUNG1}{KUNDEN.BEMERKUNG1}", "", "{KUNDEN.BEMERKUNG1}|{KUNDEN.NAME}",
+         "{KUNDEN.BEMERKUNG1}{KUNDEN.BEMERKUNG1}|Meier"},
+        {"sender value naming a field", "", "{DATUM} GmbH", "{FIRMA.NAME1} {DATUM}", "{DATUM} GmbH 05.03.2024"},
+        {"open brace of a value closed by the form", "Preis {", "", "{KUNDEN.BEMERKUNG1}KUNDEN.NAME} {KUNDEN.NAME}",
+         "Preis {KUNDEN.NAME} Meier"},
+        {"list line value naming a field", "[KUNDEN.NAME] {KUNDEN.NAME}", "", "{LISTE.1 [KUNDEN.BEMERKUNG1]/[POS2]}",
+         " [KUNDEN.NAME] {KUNDEN.NAME}/1 "},
+    };
+    for (const Case& c : cases) {
+        source.records.clear();
+        source.add("Meier").setField(AddressRecord::Bemerkung1, c.bemerkung);
+        sender.setField(SenderRecord::Name1, c.senderName);
+        writeList(0, {0});
+        recorder.passes.clear();
+        const auto passes = expand(c.form);
+        ASSERT_EQ(passes.size(), 1) << c.name;
+        EXPECT_EQ(passes[0], c.expected) << c.name;
+        EXPECT_FALSE(alerts.anyShown()) << c.name;
+    }
 }
 
 TEST_F(ExpandTest, ListPagesCountEntriesAndPages)
