@@ -17,9 +17,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -117,12 +119,36 @@ void chooseFromMenu(EditorWindow& window, Qt::Key menuKey, Qt::Key entryKey)
     QTest::keyClick(popup, entryKey);
 }
 
+// The file types as the dialog lists them for the user.
+QStringList shownFileTypes(QFileDialog& dialog)
+{
+    QStringList shown;
+    if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+        for (int i = 0; i < types->count(); ++i)
+            shown << types->itemText(i);
+    }
+    return shown;
+}
+
+// The names the dialog lists in its folder under the file type chosen.
+QStringList listedFiles(QFileDialog& dialog)
+{
+    auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    if (!list || !list->model())
+        return {};
+    QStringList names;
+    for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+        names << list->model()->index(row, 0, list->rootIndex()).data().toString();
+    names.sort();
+    return names;
+}
+
 void answerFileDialog(const QString& path, QFileDialog* seen = nullptr)
 {
     whenDialogOpens<QFileDialog>([path, seen](QFileDialog& dialog) {
         if (seen) {
             seen->setWindowTitle(dialog.windowTitle());
-            seen->setNameFilters(dialog.nameFilters());
+            seen->setNameFilters(shownFileTypes(dialog));
             seen->setDefaultSuffix(dialog.defaultSuffix());
             seen->setFileMode(dialog.fileMode());
             seen->setAcceptMode(dialog.acceptMode());
@@ -411,6 +437,45 @@ TEST(EditorWindow, FileDialogsHaveTheirTitlesFiltersAndExtension)
         EXPECT_EQ(window.windowTitle(), Title + QStringLiteral(" [brief.for]"));
     });
     EXPECT_EQ(f.memory.editorFile, f.path("brief.for"));
+}
+
+// The file types of "&Laden..." list the files a user expects: a form written in small letters among the forms,
+// and a file without a dot among "alle Dateien".
+TEST(EditorWindow, FileTypesListTheirFilesWhateverTheCaseAndDots)
+{
+    WindowFixture f;
+    for (const char* name : {"brief.for", "RECHNUNG.FOR", "LIESMICH", "notiz.txt", "Brief.Txt"})
+        writeBytes(f.path(QString::fromLatin1(name)), "x");
+    struct Case {
+        const char* type;
+        QStringList listed;
+    };
+    const std::vector<Case> cases = {
+        {"Formulare (*.FOR)", {"RECHNUNG.FOR", "brief.for"}},
+        {"Texte (*.TXT)", {"Brief.Txt", "notiz.txt"}},
+        {"alle Dateien (*.*)", {"Brief.Txt", "LIESMICH", "RECHNUNG.FOR", "brief.for", "notiz.txt"}},
+    };
+    std::vector<QStringList> listed;
+    f.runEditor([&](EditorWindow& window) {
+        whenDialogOpens<QFileDialog>([&](QFileDialog& dialog) {
+            dialog.setDirectory(f.dir.path());
+            for (const Case& c : cases) {
+                // The type as the user picks it from the list of file types.
+                const qsizetype shown = shownFileTypes(dialog).indexOf(QString::fromLatin1(c.type));
+                ASSERT_GE(shown, 0) << c.type;
+                dialog.selectNameFilter(dialog.nameFilters().at(shown));
+                // The dialog reads the folder and filters it while its loop runs.
+                (void)QTest::qWaitFor([&] { return listedFiles(dialog) == c.listed; }, 3000);
+                listed.push_back(listedFiles(dialog));
+            }
+            dialog.reject();
+        });
+        window.menuAction(EditorMenuIndex::Load)->trigger();
+    });
+    ASSERT_EQ(listed.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(listed[i].join(QLatin1Char('|')).toStdString(), cases[i].listed.join(QLatin1Char('|')).toStdString())
+            << cases[i].type;
 }
 
 TEST(EditorWindow, PrintHandsTheTextToThePrinter)

@@ -5,6 +5,7 @@
 #include "editor/EditorMenu.h"
 #include "editor/ui/EditorTextEdit.h"
 #include "editor/ui/SearchDialogs.h"
+#include "platform/ui/FileChoice.h"
 #include "settings/AppContext.h"
 
 #include <QAction>
@@ -20,11 +21,16 @@
 namespace kardeno {
 namespace {
 
+// The filters as the dialog shows them; their patterns match regardless of case, and "*.*" every file.
 const QStringList& textFilters()
 {
-    static const QStringList filters{QStringLiteral("Formulare (*.FOR)"), QStringLiteral("Texte (*.TXT)"),
-                                     QStringLiteral("Anleitungen (*.DOC)"), QStringLiteral("Export (*.EXP)"),
-                                     QStringLiteral("alle Dateien (*.*)")};
+    static const QStringList filters{
+        qtNameFilter(QStringLiteral("Formulare (*.FOR)"), QStringLiteral("*.FOR")),
+        qtNameFilter(QStringLiteral("Texte (*.TXT)"), QStringLiteral("*.TXT")),
+        qtNameFilter(QStringLiteral("Anleitungen (*.DOC)"), QStringLiteral("*.DOC")),
+        qtNameFilter(QStringLiteral("Export (*.EXP)"), QStringLiteral("*.EXP")),
+        qtNameFilter(QStringLiteral("alle Dateien (*.*)"), QStringLiteral("*.*")),
+    };
     return filters;
 }
 
@@ -33,6 +39,7 @@ const QStringList& textFilters()
 QString runFileDialog(QFileDialog& dialog, const QString& currentFile, const QString& programDir)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(textFilters());
     const QFileInfo current(currentFile);
     dialog.setDirectory(currentFile.isEmpty() ? programDir : current.absolutePath());
