@@ -519,4 +519,27 @@ TEST_F(PrintCommandTest, PrintableAreaOfARealQueue)
     QFile::remove(landed);
 }
 
+// The queue PDF-Rand cannot print the outer 5 mm of its paper: each standard form still prints one page per
+// address there, as many pages as its PDF file has.
+TEST_F(PrintCommandTest, StandardFormsPrintPageForPageOnAQueueWithMargins)
+{
+    CupsPrinterCatalog catalog;
+    if (!catalog.hasPrinter(QStringLiteral("PDF-Rand")))
+        GTEST_SKIP() << "no CUPS scheduler with the queue PDF-Rand (tools/start-test-services)";
+    const CupsPdfTurn turn;
+    const QDir outDir(cupsPdfOutputDir());
+    for (const char* form : {"Brief_A4.FOR", "Brief_A5.FOR", "Brief_Dl.FOR", "PaketAuf.FOR", "PaketKar.FOR"}) {
+        SCOPED_TRACE(form);
+        const QString pdf = dir.filePath(QStringLiteral("alle.pdf"));
+        ASSERT_EQ(run({"--form", form, "--all", "--pdf", pdf}), 0) << errors.toStdString();
+        const QStringList before = outDir.entryList({QStringLiteral("*.pdf")});
+        ASSERT_EQ(run({"--form", form, "--all", "--printer", "PDF-Rand"}), 0) << errors.toStdString();
+        const QString landed = waitForCupsPdf(outDir, before);
+        ASSERT_FALSE(landed.isEmpty()) << "nothing arrived in " << outDir.path().toStdString();
+        EXPECT_EQ(pdfPages(pdf), 3);
+        EXPECT_EQ(pdfPages(landed), pdfPages(pdf));
+        QFile::remove(landed);
+    }
+}
+
 } // namespace

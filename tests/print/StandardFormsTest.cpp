@@ -126,16 +126,15 @@ TEST_F(StandardFormsTest, LettersGreetEveryAddressCorrectly)
             const QString text = render(letter, i).allText();
             EXPECT_TRUE(text.contains(QStringLiteral("Sehr geehrte Damen und Herren,"))) << letter << i;
             EXPECT_FALSE(text.contains(QStringLiteral("Guten Tag"))) << letter << i;
-            EXPECT_FALSE(text.contains(QStringLiteral("Firma Hans"))) << letter << i;
         }
     }
 }
 
 // The address block of a letter shows through the window of a DIN envelope: from 20 mm from the left edge and
-// between 45 and 90 mm from the top, and a company's name follows the word "Firma" on the line above the person.
+// between 45 and 90 mm from the top.
 TEST_F(StandardFormsTest, LetterAddressSitsInTheEnvelopeWindow)
 {
-    add({"Firma", "Kühn & Söhne GmbH", "Erika", "Mustermann", "Hauptstraße 5", "Musterstadt"});
+    add({"Frau", "Kühn & Söhne GmbH", "Erika", "Mustermann", "Hauptstraße 5", "Musterstadt"});
     struct Letter {
         const char* name;
         int width;
@@ -143,8 +142,8 @@ TEST_F(StandardFormsTest, LetterAddressSitsInTheEnvelopeWindow)
     };
     for (const Letter letter : {Letter{"Brief_A4.FOR", 210, 297}, Letter{"Brief_A5.FOR", 148, 210}}) {
         const auto& page = render(letter.name, 0, letter.width, letter.height);
-        const Drawn* firma = textContaining(page, QStringLiteral("Firma Kühn & Söhne GmbH"));
-        const Drawn* person = textContaining(page, QStringLiteral("Erika Mustermann"));
+        const Drawn* firma = textContaining(page, QStringLiteral("Kühn & Söhne GmbH"));
+        const Drawn* person = textContaining(page, QStringLiteral("Frau Erika Mustermann"));
         const Drawn* town = textContaining(page, QStringLiteral("12345 Musterstadt"));
         ASSERT_TRUE(firma && person && town) << letter.name << page.allText().toStdString();
         for (const Drawn* line : {firma, person, town}) {
@@ -152,16 +151,40 @@ TEST_F(StandardFormsTest, LetterAddressSitsInTheEnvelopeWindow)
             EXPECT_GT(mm(line->origin.y()), 45.0) << letter.name;
             EXPECT_LT(mm(line->origin.y()), 85.0) << letter.name;
         }
-        EXPECT_LT(firma->origin.y(), person->origin.y());
-        EXPECT_LT(person->origin.y(), town->origin.y());
     }
 }
 
-// Names, company, street and town of 40 characters stay inside the boxes of the parcel label and parcel card,
-// and on the page.
-TEST_F(StandardFormsTest, ParcelFormsHoldFortyCharacterNames)
+// German order in every address block: the company on a line of its own, then salutation, first name and name of
+// the contact person, then street and town.
+TEST_F(StandardFormsTest, AddressBlocksPutTheCompanyBeforeTheContactPerson)
 {
-    add({"Firma", filled(QStringLiteral("Großhandel Wöllner"), 40), QStringLiteral("Hans-Jürgen"),
+    add({"Frau", "Thümmler Bau GmbH", "Birgit", "Thümmler", "Am Anger 7", "Weimar"});
+    struct Form {
+        const char* name;
+        int width;
+        int height;
+    };
+    for (const Form form :
+         {Form{"Brief_A4.FOR", 210, 297}, Form{"Brief_A5.FOR", 148, 210}, Form{"Brief_Dl.FOR", 220, 110},
+          Form{"PaketAuf.FOR", 210, 297}, Form{"PaketKar.FOR", 210, 297}, Form{"Ku_Auf.FOR", 70, 37}}) {
+        const auto& page = render(form.name, 0, form.width, form.height);
+        const Drawn* firma = textContaining(page, QStringLiteral("Thümmler Bau GmbH"));
+        const Drawn* person = textContaining(page, QStringLiteral("Frau Birgit Thümmler"));
+        const Drawn* street = textContaining(page, QStringLiteral("Am Anger 7"));
+        const Drawn* town = textContaining(page, QStringLiteral("12345 Weimar"));
+        ASSERT_TRUE(firma && person && street && town) << form.name << " " << page.allText().toStdString();
+        EXPECT_EQ(firma->text.trimmed(), QStringLiteral("Thümmler Bau GmbH")) << form.name;
+        EXPECT_LT(firma->origin.y(), person->origin.y()) << form.name;
+        EXPECT_LT(person->origin.y(), street->origin.y()) << form.name;
+        EXPECT_LT(street->origin.y(), town->origin.y()) << form.name;
+    }
+}
+
+// A company of 60 characters (the most its field holds) and names, street and town of 40 characters stay inside
+// the boxes of the parcel label and parcel card, and on the page.
+TEST_F(StandardFormsTest, ParcelFormsHoldLongNamesAndTheLongestCompany)
+{
+    add({"Herrn Dr.", filled(QStringLiteral("Großhandel Wöllner"), 60), QStringLiteral("Hans-Jürgen"),
          filled(QStringLiteral("Schulze-Wöllner"), 40), filled(QStringLiteral("Bürgermeister-Smidt-Straße"), 40),
          filled(QStringLiteral("Garmisch-Partenkirchen"), 40)});
     for (const char* name : {"PaketAuf.FOR", "PaketKar.FOR"}) {
@@ -187,6 +210,33 @@ TEST_F(StandardFormsTest, ParcelFormsHoldFortyCharacterNames)
             ASSERT_TRUE(inner) << name << " " << line->text.toStdString();
             EXPECT_LT(right(*line), inner->right()) << name << " " << line->text.toStdString();
             EXPECT_LT(right(*line), device->horzRes()) << name;
+        }
+    }
+}
+
+// Every standard form fits the printable area of a printer that cannot print the outer 5 mm of its paper: one page
+// for a short address and for the longest one, with nothing drawn below the printable height.
+TEST_F(StandardFormsTest, EveryFormFitsAPrinterWithFiveMillimetreMargins)
+{
+    add({"Herrn", "", "Hans", "Meier", "Weg 1", "Bonn"});
+    add({"Herrn Dr.", filled(QStringLiteral("Großhandel Wöllner"), 60), filled(QStringLiteral("Hans-Jürgen"), 25),
+         filled(QStringLiteral("Schulze-Wöllner"), 60), filled(QStringLiteral("Bürgermeister-Smidt-Straße"), 60),
+         filled(QStringLiteral("Garmisch-Partenkirchen"), 40)});
+    struct Form {
+        const char* name;
+        int paperWidth;
+        int paperHeight;
+    };
+    for (const Form form :
+         {Form{"Brief_A4.FOR", 210, 297}, Form{"Brief_A5.FOR", 148, 210}, Form{"Brief_Dl.FOR", 220, 110},
+          Form{"PaketAuf.FOR", 210, 297}, Form{"PaketKar.FOR", 210, 297}}) {
+        for (int address = 0; address < 2; ++address) {
+            render(form.name, address, form.paperWidth - 10, form.paperHeight - 10);
+            EXPECT_EQ(device->pages.size(), 1u) << form.name << " address " << address;
+            for (const Drawn* text : device->pages.front().texts()) {
+                const double bottom = text->origin.y() + QFontMetricsF(text->font, device.get()).height();
+                EXPECT_LE(bottom, device->vertRes()) << form.name << " " << text->text.toStdString();
+            }
         }
     }
 }
