@@ -103,6 +103,14 @@ void BatchContext::message(const QString& text)
     err.write((text + QLatin1Char('\n')).toUtf8());
 }
 
+void BatchContext::remarkOnce(const QString& text)
+{
+    if (remarks.contains(text))
+        return;
+    remarks << text;
+    message(text);
+}
+
 int BatchContext::usageError(const QString& text)
 {
     message(text);

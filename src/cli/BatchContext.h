@@ -59,9 +59,11 @@ struct BatchContext {
     QIODevice& err;
 
     void message(const QString& text); // one line of German on the error output
+    void remarkOnce(const QString& text); // a message that stops nothing, each text once per command
     // The message and the command's usage line; returns ExitUsage.
     int usageError(const QString& text);
     QString usage; // the command's usage line
+    QStringList remarks; // made so far
 
     // Opens nothing: checks that the current main file exists and has whole records (message 3 otherwise).
     // On failure the message is written and false returned.

@@ -195,6 +195,7 @@ int runBatchCommand(const QStringList& arguments, QIODevice& out, QIODevice& err
     batch.usage = QString::fromUtf8(command->usage);
     batch.app.alerts = &alerts;
     batch.app.clock = &SystemClock::instance();
+    batch.app.remark = [&batch](const QString& text) { batch.remarkOnce(text); };
 
     const std::optional<QString> programDir = options.takeValue(QStringLiteral("--program-dir"));
     const std::optional<QString> database = options.takeValue(QStringLiteral("--db"));

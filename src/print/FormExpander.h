@@ -72,6 +72,7 @@ struct FormEnvironment {
     AlertPresenter* alerts = nullptr;
     PrintMonitor* monitor = nullptr;
     std::function<void()> beep;
+    std::function<void(const QString& path)> pictureMissing; // for the renderer: a picture it could not draw
     QString listFilePath; // "DruckLst.TMP" in the program's work directory (workFilesDir)
 };
 

@@ -19,6 +19,7 @@ FormEnvironment walkEnvironment(AddressDatabase& db, AddressSource& source, Prin
     FormEnvironment environment = formEnvironment(context, source, monitor, listFilePath);
     environment.alerts = reports.alerts;
     environment.beep = reports.beep;
+    environment.pictureMissing = reports.pictureMissing;
     return environment;
 }
 

@@ -7,9 +7,20 @@
 
 namespace kardeno {
 
+namespace {
+
+std::function<void(const QString&)> pictureRemark(const AppContext& context)
+{
+    if (!context.remark)
+        return {};
+    return [remark = context.remark](const QString& path) { remark(missingPictureText(path)); };
+}
+
+} // namespace
+
 PrintReports programReports(const AppContext& context)
 {
-    return {context.alerts, [] { defaultBeep(); }};
+    return {context.alerts, [] { defaultBeep(); }, pictureRemark(context)};
 }
 
 FormEnvironment formEnvironment(const AppContext& context, AddressSource& addresses, PrintMonitor* monitor,
@@ -22,6 +33,7 @@ FormEnvironment formEnvironment(const AppContext& context, AddressSource& addres
     environment.alerts = context.alerts;
     environment.monitor = monitor;
     environment.beep = [] { defaultBeep(); };
+    environment.pictureMissing = pictureRemark(context);
     environment.listFilePath = listFilePath;
     return environment;
 }
@@ -32,6 +44,7 @@ RenderServices renderServices(const FormEnvironment& environment)
     services.alerts = environment.alerts;
     services.monitor = environment.monitor;
     services.beep = environment.beep;
+    services.pictureMissing = environment.pictureMissing;
     return services;
 }
 PrintCell deviceCell(const LabelCell& cell, int dpiX, int dpiY)

@@ -17,8 +17,9 @@ struct AppSettings;
 struct PrintReports {
     AlertPresenter* alerts = nullptr;
     std::function<void()> beep;
+    std::function<void(const QString& path)> pictureMissing; // after the beep: a picture that could not be drawn
 };
-// The program's alert boxes and its default beep.
+// The program's alert boxes, its default beep and its remark on a missing picture.
 PrintReports programReports(const AppContext& context);
 
 // The surroundings of the forms of one job: the given addresses and list file, and the program's sender, clock,

@@ -65,6 +65,15 @@ double numberAfterColon(const QByteArray& command)
 
 } // namespace
 
+QString missingPictureText(const QString& path)
+{
+    if (path.isEmpty())
+        return QStringLiteral("Warnung: Die Adresse hat kein Bild für {BILD:...}; es wird ohne das Bild gedruckt.");
+    return QStringLiteral("Warnung: Das Bild \"%1\" fehlt oder ist keine lesbare BMP-Datei; es wird ohne das Bild "
+                          "gedruckt.")
+        .arg(path);
+}
+
 FormRenderer::FormRenderer(PrintDevice& device, PrintJobState& job, const RenderServices& services)
     : m_device(device), m_job(job), m_services(services)
 {
@@ -218,6 +227,8 @@ void FormRenderer::drawPicture(const QByteArray& command, bool ownPicture)
     if (image.isNull()) {
         if (m_services.beep)
             m_services.beep();
+        if (m_services.pictureMissing)
+            m_services.pictureMissing(path);
         return;
     }
     ++m_picturesLoaded;

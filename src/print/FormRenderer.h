@@ -40,7 +40,12 @@ struct RenderServices {
     AlertPresenter* alerts = nullptr;
     PrintMonitor* monitor = nullptr;
     std::function<void()> beep;
+    // Told the path of a picture that could not be drawn (empty: the address names none), after the beep.
+    std::function<void(const QString& path)> pictureMissing;
 };
+
+// The remark on a picture that a printout goes on without.
+QString missingPictureText(const QString& path);
 
 // Draws one expanded form text: the pictures, then the text line by line with its page commands, starting a
 // new page whenever the text runs past the bottom.

@@ -42,6 +42,7 @@ FormEnvironment labelEnvironment(AddressDatabase& db, AddressSource& source, Pri
     FormEnvironment environment = formEnvironment(context, source, monitor, listFilePath);
     environment.alerts = reports.alerts;
     environment.beep = reports.beep;
+    environment.pictureMissing = reports.pictureMissing;
     return environment;
 }
 

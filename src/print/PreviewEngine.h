@@ -3,6 +3,7 @@
 #include "platform/HeapReuse.h"
 #include "print/PreviewDevices.h"
 #include "print/PreviewPages.h"
+#include "settings/AppContext.h"
 
 #include <QElapsedTimer>
 #include <QScopedValueRollback>
@@ -14,16 +15,22 @@
 
 namespace kardeno {
 
-// Shows a beep and each alert text once: a preview walks the same printout again and again.
+// Gives a beep, each alert text and each remark on a missing picture once: a preview walks the same printout
+// again and again.
 class OnceReports : public AlertPresenter {
 public:
-    explicit OnceReports(AlertPresenter* alerts) : m_alerts(alerts) {}
+    OnceReports(AlertPresenter* alerts, std::function<void(const QString&)> remark)
+        : m_alerts(alerts), m_remark(std::move(remark))
+    {
+    }
     int alertBox(int icon, const QString& text, int defaultButton, const QString& buttons) override;
     PrintReports reports();
 
 private:
     AlertPresenter* m_alerts;
+    std::function<void(const QString&)> m_remark;
     QStringList m_shown;
+    QStringList m_missingPictures;
     bool m_beeped = false;
 };
 
@@ -39,11 +46,11 @@ public:
     using MakeWalk =
         std::function<std::unique_ptr<Walk>(PrintDevice&, PrintJobState&, PrintMonitor*, const PrintReports&)>;
 
-    CheckpointPreview(const PrintDestination& destination, MakeWalk makeWalk, AlertPresenter* alerts)
+    CheckpointPreview(const PrintDestination& destination, MakeWalk makeWalk, const AppContext& context)
         : m_dpi(destination.resolution > 0 ? destination.resolution : 600),
           m_area(printableArea(destination.setup.pageSize(), destination.setup.orientation(), m_dpi,
                                destination.printableMargins)),
-          m_makeWalk(std::move(makeWalk)), m_reports(alerts),
+          m_makeWalk(std::move(makeWalk)), m_reports(context.alerts, context.remark),
           m_counter(std::make_unique<PageCountingDevice>(m_area, m_dpi)),
           m_walk(m_makeWalk(*m_counter, m_countState, nullptr, m_reports.reports()))
     {

@@ -18,11 +18,22 @@ int OnceReports::alertBox(int icon, const QString& text, int defaultButton, cons
 
 PrintReports OnceReports::reports()
 {
-    return {this, [this] {
-                if (!m_beeped)
-                    defaultBeep();
-                m_beeped = true;
-            }};
+    PrintReports reports;
+    reports.alerts = this;
+    reports.beep = [this] {
+        if (!m_beeped)
+            defaultBeep();
+        m_beeped = true;
+    };
+    if (m_remark) {
+        reports.pictureMissing = [this](const QString& path) {
+            if (m_missingPictures.contains(path))
+                return;
+            m_missingPictures << path;
+            m_remark(missingPictureText(path));
+        };
+    }
+    return reports;
 }
 
 std::unique_ptr<PreviewPages> formPreview(AddressDatabase& db, const FormJobRequest& request,
@@ -32,7 +43,7 @@ std::unique_ptr<PreviewPages> formPreview(AddressDatabase& db, const FormJobRequ
                                    const PrintReports& reports) {
         return std::make_unique<FormWalk>(db, device, state, monitor, request, reports);
     };
-    return std::make_unique<CheckpointPreview<FormWalk>>(destination, makeWalk, db.context().alerts);
+    return std::make_unique<CheckpointPreview<FormWalk>>(destination, makeWalk, db.context());
 }
 
 std::unique_ptr<PreviewPages> labelPreview(AddressDatabase& db, const LabelJobRequest& request,
@@ -42,7 +53,7 @@ std::unique_ptr<PreviewPages> labelPreview(AddressDatabase& db, const LabelJobRe
                                    const PrintReports& reports) {
         return std::make_unique<LabelWalk>(db, device, state, monitor, request, reports);
     };
-    auto preview = std::make_unique<CheckpointPreview<LabelWalk>>(destination, makeWalk, db.context().alerts);
+    auto preview = std::make_unique<CheckpointPreview<LabelWalk>>(destination, makeWalk, db.context());
     std::vector<QRectF> outlines;
     for (const PrintCell& cell : preview->countingWalk().deviceCells())
         outlines.emplace_back(QPointF(cell.left, cell.top), QPointF(cell.right, cell.bottom));

@@ -45,6 +45,12 @@ int pdfPages(const QString& path)
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
+// The files a --png run left in a directory, in name order.
+QStringList pngFiles(const QString& dir)
+{
+    return QDir(dir).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+}
+
 // A database written byte by byte in the record layout, with the standard forms beside it.
 class PrintCommandTest : public ::testing::Test {
 protected:
@@ -126,6 +132,47 @@ TEST_F(PrintCommandTest, LetterForOneAddressShowsNameStreetAndTown)
     EXPECT_TRUE(page.contains(QStringLiteral("Sehr geehrte Damen und Herren,")));
     EXPECT_TRUE(page.contains(QStringLiteral("Seite 1")));
     EXPECT_FALSE(page.contains(QLatin1Char('{'))); // every command was replaced or executed
+}
+
+// A picture the printout cannot draw is named once on the error output, in German, and the printout goes on.
+TEST_F(PrintCommandTest, MissingPictureIsNamedAndThePrintoutGoesOn)
+{
+    QFile notABitmap(dir.filePath("kaputt.bmp"));
+    ASSERT_TRUE(notABitmap.open(QIODevice::WriteOnly));
+    notABitmap.write("kein Bild");
+    notABitmap.close();
+    struct Case {
+        const char* name;
+        QString picture;    // as the form names it
+        QString named;      // as the warning names it
+        QStringList output; // after --all and the form
+    };
+    const QString pdf = dir.filePath("bild.pdf");
+    const QString pictures = dir.filePath("bilder");
+    const std::vector<Case> cases = {
+        {"missing file, PDF", QStringLiteral("fehlt.bmp"), QStringLiteral("fehlt.bmp"), {"--pdf", pdf}},
+        {"missing folder and file, pictures",
+         dir.filePath("weg/logo.bmp"),
+         dir.filePath("weg/logo.bmp"),
+         {"--png", pictures}},
+        {"not a bitmap beside the form", QStringLiteral("kaputt.bmp"), dir.filePath("kaputt.bmp"), {"--pdf", pdf}},
+    };
+    for (const Case& c : cases) {
+        QFile form(dir.filePath("bild.FOR"));
+        ASSERT_TRUE(form.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        form.write("{GRAFIK:" + c.picture.toUtf8() + ",10,10,20,20}\r\n{KUNDEN.NAME}\r\n");
+        form.close();
+        ASSERT_EQ(run(QStringList{"--form", "bild.FOR", "--all"} + c.output), 0) << c.name << errors.toStdString();
+        const QStringList lines = errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 1) << c.name << errors.toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Warnung: Das Bild \"%1\"").arg(c.named)))
+            << c.name << errors.toStdString();
+        if (c.output.first() == QLatin1String("--pdf")) {
+            EXPECT_EQ(pdfPages(pdf), 3) << c.name;
+        } else {
+            EXPECT_EQ(pngFiles(pictures).size(), 3) << c.name;
+        }
+    }
 }
 
 TEST_F(PrintCommandTest, EveryStandardFormFitsOnePageWithNothingLeftOver)
@@ -260,12 +307,6 @@ TEST_F(PrintCommandTest, ListFormPrintsOnceOverItsOwnSelection)
 }
 
 // The PDF file is made like any other file of the user: the mode follows the umask.
-// The files a --png run left in a directory, in name order.
-QStringList pngFiles(const QString& dir)
-{
-    return QDir(dir).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
-}
-
 bool samePixels(const QImage& a, const QImage& b)
 {
     return a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
