@@ -3,8 +3,7 @@
 #include "db/AddressDatabase.h"
 #include "platform/Beep.h"
 #include "print/PreviewEngine.h"
-
-#include <QDir>
+#include "print/TextPrintout.h"
 
 namespace kardeno {
 
@@ -61,22 +60,14 @@ std::unique_ptr<PreviewPages> labelPreview(AddressDatabase& db, const LabelJobRe
     return preview;
 }
 
-FormJobRequest editorTextRequest(std::int32_t recordIndex, const QByteArray& text, const QString& pictureDir)
-{
-    FormJobRequest request;
-    request.documentName = DocumentName::EditorText;
-    // The text stands in for a form file beside its pictures, so that they are looked up there first.
-    request.formPath = QDir(pictureDir.isEmpty() ? QDir::currentPath() : pictureDir)
-                           .absoluteFilePath(QStringLiteral("Bearbeiteter Text"));
-    request.selection = PrintSelection::ofRecords({recordIndex});
-    request.formText = text;
-    return request;
-}
-
-std::unique_ptr<PreviewPages> editorPreview(AddressDatabase& db, std::int32_t recordIndex, const QByteArray& text,
+std::unique_ptr<PreviewPages> editorPreview(const AppContext& context, const QByteArray& text,
                                             const QString& pictureDir, const PrintDestination& destination)
 {
-    return formPreview(db, editorTextRequest(recordIndex, text, pictureDir), destination);
+    auto makeWalk = [&context, text, pictureDir](PrintDevice& device, PrintJobState& state, PrintMonitor* monitor,
+                                                 const PrintReports& reports) {
+        return std::make_unique<TextWalk>(device, state, monitor, context, text, pictureDir, reports);
+    };
+    return std::make_unique<CheckpointPreview<TextWalk>>(destination, makeWalk, context);
 }
 
 } // namespace kardeno

@@ -40,12 +40,8 @@ std::unique_ptr<PreviewPages> formPreview(AddressDatabase& db, const FormJobRequ
 // The sheets of a label run; the cell outlines are drawn in a light colour (on the preview only, never on paper).
 std::unique_ptr<PreviewPages> labelPreview(AddressDatabase& db, const LabelJobRequest& request,
                                            const PrintDestination& destination);
-// The editor's text expanded as a form for the address at recordIndex (the address window's current one; -1 or
-// an index without an address fills in the values of an empty address), printed with the printer margins of the
-// settings. Pictures named without a folder are looked up in pictureDir first.
-std::unique_ptr<PreviewPages> editorPreview(AddressDatabase& db, std::int32_t recordIndex, const QByteArray& text,
+// The editor's text as its "&Drucken..." prints it (TextPrintout.h): no field filled in, the page commands drawn.
+std::unique_ptr<PreviewPages> editorPreview(const AppContext& context, const QByteArray& text,
                                             const QString& pictureDir, const PrintDestination& destination);
-// The job that prints those pages: "&Drucken" of the editor's preview prints what it showed.
-FormJobRequest editorTextRequest(std::int32_t recordIndex, const QByteArray& text, const QString& pictureDir);
 
 } // namespace kardeno

@@ -51,19 +51,6 @@ previewWithOwnDatabase(AppContext& context,
     return std::make_unique<PagesWithOwnDatabase>(std::move(db), std::move(pages));
 }
 
-std::int32_t addressToShow(AddressDatabase& db, std::int32_t current)
-{
-    AddressRecord record;
-    if (current >= 0 && db.peekAddress(current, record) && !record.isDeleted())
-        return current;
-    const std::int32_t count = db.recordCount();
-    for (std::int32_t index = 0; index < count; ++index) {
-        if (db.peekAddress(index, record) && !record.isDeleted())
-            return index;
-    }
-    return -1;
-}
-
 LabelJobRequest labelSheetSampleRequest(AddressDatabase& db, const LabelLayout& layout)
 {
     std::vector<std::int32_t> first;

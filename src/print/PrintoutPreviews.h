@@ -27,8 +27,4 @@ std::unique_ptr<PreviewPages> labelSheetSample(AppContext& context, const LabelL
 // The sample sheet, printed as one job on the target.
 LabelJobResult printLabelSheetSample(AppContext& context, const LabelLayout& layout, const FormJobTarget& target);
 
-// The address a text is shown for: the current one when it is an address, else the first address of the database;
-// -1 when the database holds none.
-std::int32_t addressToShow(AddressDatabase& db, std::int32_t current);
-
 } // namespace kardeno

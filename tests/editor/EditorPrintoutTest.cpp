@@ -155,52 +155,6 @@ TEST(EditorPrintout, PrintsOnceOnTheStandardPrinterAsZekKardenoText)
     EXPECT_TRUE(printerSlots.choice(2).isEmpty());
 }
 
-// "&Drucken" of the preview prints what the preview showed: the text expanded for the address, through the same
-// print dialog as "&Drucken...".
-TEST(EditorPrintout, ThePreviewsPrintFillsInTheAddressShown)
-{
-    PrintFixture f;
-    f.context.state.databasePath = f.dir.filePath(QStringLiteral("Kunden.ADR"));
-    const CompanionPaths companions = deriveCompanionPaths(f.context.state.databasePath);
-    f.context.state.specialPath = companions.special;
-    f.context.state.multimediaPath = companions.multimedia;
-    QByteArray records;
-    for (const char* name : {"Ahrens", "Brandt"}) {
-        AddressRecord r;
-        r.setField(AddressRecord::Kundennummer, QByteArray::number(records.size() / 542 + 1));
-        r.setField(AddressRecord::Name, name);
-        r.setSpecialLink(-1);
-        r.setMultimediaLink(-1);
-        records += r.bytes;
-    }
-    writeBytes(f.context.state.databasePath, records);
-    AddressDatabase db(f.context, FileAccess::ReadOnly);
-
-    FakeCatalog catalog;
-    FakeDialogs dialogs;
-    PrinterSlots printerSlots(f.context.settings, catalog, dialogs);
-    FormJobTarget target;
-    target.catalog = &catalog;
-    EXPECT_FALSE(printExpandedOnStandardPrinter(db, 1, FormText, QString(), printerSlots, target));
-    EXPECT_EQ(dialogs.shownFlags, PrintDialogs::PrintFlags);
-
-    PrintDialogs::Result chosen;
-    chosen.choice.pdfFile = f.dir.filePath(QStringLiteral("vorschau.pdf"));
-    chosen.copies = 2;
-    dialogs.answer = chosen;
-    const std::optional<FormJobResult> result =
-        printExpandedOnStandardPrinter(db, 1, FormText, QString(), printerSlots, target);
-    ASSERT_TRUE(result);
-    ASSERT_EQ(result->outcome, PrintJob::Outcome::Printed) << result->errorText.toStdString();
-    EXPECT_EQ(result->pages, 1);
-    const QString text = pdfText(chosen.choice.pdfFile);
-    EXPECT_TRUE(text.contains(QStringLiteral("Kopf BrandtEnde"))) << text.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("Ahrens")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Groß")));
-    EXPECT_FALSE(text.contains(QStringLiteral("LINIE")));
-    EXPECT_EQ(printerSlots.choice(PrinterSlot::Standard).pdfFile, chosen.choice.pdfFile);
-}
-
 TEST(EditorPrintout, PdfShowsTheFixedTextOnly)
 {
     PrintFixture f;

@@ -495,13 +495,14 @@ TEST_F(PreviewEntriesTest, LabelDialogPreviewButtonFitsTheGrid)
     runLabelSheetDialog(context, nullptr);
 }
 
-// "&Vorschau..." follows "&Drucken..." in the editor's "&Datei" menu and shows the edited text; closing it goes
-// back to the text.
+// "&Vorschau..." follows "&Drucken..." in the editor's "&Datei" menu and shows the edited text as "&Drucken..."
+// prints it, field commands left out; closing it goes back to the text, and its "&Drucken" prints those pages
+// through the print dialog of "&Drucken...".
 TEST_F(PreviewEntriesTest, EditorFileMenuPreviewsTheText)
 {
     EditorMemory memory;
     memory.editorFile = dir.filePath(QStringLiteral("Brief_A4.FOR"));
-    context.state.currentRecord = 1;
+    context.state.currentRecord = 0;
     int shownCount = -1;
     bool backInEditor = false;
     bool printDialogSeen = false;
@@ -516,21 +517,19 @@ TEST_F(PreviewEntriesTest, EditorFileMenuPreviewsTheText)
         test::whenModal<PrintPreviewWindow>([&](PrintPreviewWindow* w) {
             EXPECT_TRUE(QTest::qWaitFor([w] { return w->navigator().countComplete(); }));
             shownCount = w->navigator().countedPages();
-            // The current record is a free slot: the text is shown for the first address.
-            AddressDatabase db(context, FileAccess::ReadOnly);
             const std::unique_ptr<PreviewPages> reference =
-                editorPreview(db, 0, editor->textArea()->text(), dir.path(), destination(PrinterSlot::Standard));
+                editorPreview(context, editor->textArea()->text(), dir.path(), destination(PrinterSlot::Standard));
             expectPagesEqual(w, *reference);
             QTest::keyClick(w->scrollArea(), Qt::Key_Escape);
         });
         editor->previewEntry()->trigger();
         backInEditor = editor->isVisible() && QApplication::activeModalWidget() == editor;
 
-        // "&Drucken" of the preview goes on with the print dialog of "&Drucken...".
+        // "&Drucken" of the preview goes on with the print dialog of "&Drucken...", on the standard printer.
         test::whenModal<PrintPreviewWindow>([&](PrintPreviewWindow* w) {
             test::whenModal<QPrintDialog>([&](QPrintDialog* dialog) {
                 printDialogSeen = true;
-                dialog->reject();
+                dialog->accept();
             });
             QTest::mouseClick(namedButton(w, "printButton"), Qt::LeftButton);
         });
@@ -549,22 +548,12 @@ TEST_F(PreviewEntriesTest, EditorFileMenuPreviewsTheText)
     EXPECT_EQ(shownCount, 1);
     EXPECT_TRUE(backInEditor);
     EXPECT_TRUE(printDialogSeen);
-}
-
-// The address a text is shown for: the current one, else the first address there is.
-TEST_F(PreviewEntriesTest, TheEditorShowsTheCurrentAddressOrElseTheFirst)
-{
-    AddressDatabase db(context, FileAccess::ReadOnly);
-    const struct {
-        std::int32_t current;
-        std::int32_t shown;
-    } cases[] = {{2, 2}, {3, 3}, {0, 0}, {1, 0}, {4, 0}, {-1, 0}, {99, 0}};
-    for (const auto& c : cases)
-        EXPECT_EQ(addressToShow(db, c.current), c.shown) << c.current;
-
-    QFile::resize(context.state.databasePath, 0);
-    AddressDatabase empty(context, FileAccess::ReadOnly);
-    EXPECT_EQ(addressToShow(empty, 0), -1);
+    EXPECT_EQ(pdfPages(pdfPath(PrinterSlot::Standard)), shownCount);
+    const QString printed = runTool(QStringLiteral("pdftotext"), {pdfPath(PrinterSlot::Standard), QStringLiteral("-")});
+    EXPECT_TRUE(printed.contains(QStringLiteral("Sehr geehrte Damen und Herren,"))) << printed.toStdString();
+    for (const QString& filledIn :
+         {QStringLiteral("Meier"), QStringLiteral("Handelsgesellschaft"), QStringLiteral("{")})
+        EXPECT_FALSE(printed.contains(filledIn)) << filledIn.toStdString();
 }
 
 } // namespace

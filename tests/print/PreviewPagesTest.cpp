@@ -6,6 +6,7 @@
 #include "platform/Environment.h"
 #include "print/LabelRun.h"
 #include "print/PreviewPages.h"
+#include "print/TextPrintout.h"
 
 #include <QDir>
 #include <QFile>
@@ -358,26 +359,37 @@ TEST_F(PreviewPagesTest, ACountAskedForFromAnAlertWhileCountingReturnsAtOnce)
     EXPECT_EQ(preview->countedPages(), 3);
 }
 
-TEST_F(PreviewPagesTest, EditorTextIsExpandedForTheCurrentAddress)
+// The editor's preview shows the text as "&Drucken..." prints it: its field commands print nothing, whatever
+// address is current, and the page looks like the page of the printed PDF.
+TEST_F(PreviewPagesTest, EditorTextIsShownAsItPrints)
 {
-    const QByteArray text = longForm(20);
+    fx.context.state.currentRecord = 39;
+    QByteArray text = "{LINIE:20,20,170,20,0,12}\r\n";
+    for (int line = 1; line <= 20; ++line)
+        text += "Zeile " + QByteArray::number(line) + " an {KUNDEN.NAME} in {KUNDEN.ORT}\r\n";
+    QByteArray withoutFields = text;
+    withoutFields.replace("{KUNDEN.NAME}", "");
+    const PrintDestination destination = pdfDestination(QStringLiteral("text.pdf"));
+    std::unique_ptr<PreviewPages> edited = editorPreview(fx.context, text, fx.dir.path(), destination);
+    std::unique_ptr<PreviewPages> plain = editorPreview(fx.context, withoutFields, fx.dir.path(), destination);
     fx.writeFile(fx.path("Gleich.FOR"), text);
     AddressDatabase db(fx.context);
-    const PrintDestination destination = pdfDestination(QStringLiteral("x.pdf"));
-    std::unique_ptr<PreviewPages> edited = editorPreview(db, 39, text, fx.dir.path(), destination);
-    std::unique_ptr<PreviewPages> saved = formPreview(db, letters(QStringLiteral("Gleich.FOR"), {39}), destination);
-    std::unique_ptr<PreviewPages> other = formPreview(db, letters(QStringLiteral("Gleich.FOR"), {1}), destination);
-    for (PreviewPages* preview : {edited.get(), saved.get(), other.get()})
+    std::unique_ptr<PreviewPages> filledIn = formPreview(db, letters(QStringLiteral("Gleich.FOR"), {39}), destination);
+    for (PreviewPages* preview : {edited.get(), plain.get(), filledIn.get()})
         countAll(*preview);
     ASSERT_EQ(edited->countedPages(), 1);
-    EXPECT_EQ(edited->renderPage(0, PreviewDpi), saved->renderPage(0, PreviewDpi));
-    EXPECT_NE(edited->renderPage(0, PreviewDpi), other->renderPage(0, PreviewDpi));
+    const QImage shown = edited->renderPage(0, PreviewDpi);
+    EXPECT_EQ(shown, plain->renderPage(0, PreviewDpi));
+    EXPECT_NE(shown, filledIn->renderPage(0, PreviewDpi));
 
-    // Without an address the fields stay empty, and the page is still there.
-    std::unique_ptr<PreviewPages> empty = editorPreview(db, -1, text, fx.dir.path(), destination);
-    countAll(*empty);
-    EXPECT_EQ(empty->countedPages(), 1);
-    EXPECT_FALSE(empty->renderPage(0, PreviewDpi).isNull());
+    PrintJob job(destination, DocumentName::EditorText, nullptr, nullptr, fx.dir.path());
+    ASSERT_TRUE(job.start());
+    printTextPages(job.device(), job.state(), job.monitor(), fx.context, text, fx.dir.path(), PrintReports());
+    ASSERT_EQ(job.end(), PrintJob::Outcome::Printed);
+    const QImage printed = popplerPage(destination.pdfPath, 0, PreviewDpi);
+    ASSERT_FALSE(printed.isNull());
+    EXPECT_LT(unmatchedInk(shown, printed, 2), 0.01);
+    EXPECT_LT(unmatchedInk(printed, shown, 2), 0.01);
 }
 
 TEST_F(PreviewPagesTest, APreviewLeavesNoFileBehindAndBeepsOnceForAMissingForm)

@@ -1,12 +1,10 @@
 #include "editor/ui/EditorCommands.h"
 
 #include "app/MenuTables.h"
-#include "db/AddressDatabase.h"
 #include "editor/EditorPrintout.h"
 #include "editor/ui/EditorWindow.h"
 #include "print/PreviewPages.h"
 #include "print/PrinterSlots.h"
-#include "print/PrintoutPreviews.h"
 #include "print/ui/PrintPreviewWindow.h"
 #include "print/ui/ProgressWindow.h"
 #include "print/ui/QtPrintDialogs.h"
@@ -45,39 +43,17 @@ void printEditorTextOnStandardPrinter(AppContext& context, const EditorMemory& m
     reportFailure(context, printOnStandardPrinter(context, text, pictureDir, printerSlots, target));
 }
 
-namespace {
-
-// "&Drucken" of the preview prints the text as it was shown: expanded for the same address.
-void printPreviewedEditorText(AppContext& context, const QByteArray& text, const QString& pictureDir,
-                              QWidget* parent)
-{
-    CupsPrinterCatalog catalog;
-    QtPrintDialogs dialogs(parent);
-    PrinterSlots printerSlots(context.settings, catalog, dialogs);
-    ProgressWindow progress(parent);
-    FormJobTarget target;
-    target.catalog = &catalog;
-    target.progress = &progress;
-    AddressDatabase db(context, FileAccess::ReadOnly);
-    reportFailure(context, printExpandedOnStandardPrinter(db, addressToShow(db, context.state.currentRecord), text,
-                                                          pictureDir, printerSlots, target));
-}
-
-} // namespace
-
 void previewEditorText(AppContext& context, const EditorMemory& memory, const QByteArray& text, QWidget* parent)
 {
     CupsPrinterCatalog catalog;
     QtPrintDialogs dialogs(parent);
     PrinterSlots printerSlots(context.settings, catalog, dialogs);
     const PrintDestination destination = printerSlots.previewDestination(PrinterSlot::Standard);
-    const QString pictureDir = pictureDirOf(context, memory);
-    const std::unique_ptr<PreviewPages> pages = previewWithOwnDatabase(context, [&](AddressDatabase& db) {
-        return editorPreview(db, addressToShow(db, context.state.currentRecord), text, pictureDir, destination);
-    });
+    const std::unique_ptr<PreviewPages> pages =
+        editorPreview(context, text, pictureDirOf(context, memory), destination);
     PrintPreviewWindow window(*pages, parent);
     if (window.run())
-        printPreviewedEditorText(context, text, pictureDir, parent);
+        printEditorTextOnStandardPrinter(context, memory, text, parent);
 }
 
 void runFormEditor(AppContext& context, EditorMemory& memory, QWidget* parent)

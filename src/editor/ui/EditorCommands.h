@@ -14,9 +14,8 @@ void runFormEditor(AppContext& context, EditorMemory& memory, QWidget* parent);
 void printEditorTextOnStandardPrinter(AppContext& context, const EditorMemory& memory, const QByteArray& text,
                                       QWidget* parent);
 
-// "&Vorschau..." of the editor: the pages of the text expanded for the current address (the first address of the
-// database when the current record is none), on the standard printer's paper; their "&Drucken" goes on as "&Drucken..."
-// does (which prints the text as it stands).
+// "&Vorschau..." of the editor: the pages "&Drucken..." prints (the text as it stands), on the standard printer's
+// paper; their "&Drucken" goes on as "&Drucken..." does.
 void previewEditorText(AppContext& context, const EditorMemory& memory, const QByteArray& text, QWidget* parent);
 
 void registerEditorCommands(CommandTable& table);
