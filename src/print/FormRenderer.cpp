@@ -163,8 +163,11 @@ void FormRenderer::reportFailure(int number)
             return;
     }
     if (m_services.alerts) {
-        const QString text = QStringLiteral("Systemfehler beim Drucken: Nr.") + QString::number(m_stage)
-                             + QLatin1Char(';') + QString::number(number);
+        QString text = QStringLiteral("Systemfehler beim Drucken: Nr.") + QString::number(m_stage) + QLatin1Char(';') +
+                       QString::number(number);
+        const QString cause = m_device.failureText();
+        if (!cause.isEmpty())
+            text += QLatin1Char('|') + cause;
         m_services.alerts->alertBox(IconStop, text, 1, QStringLiteral("&Abbruch"));
     }
 }

@@ -1,5 +1,7 @@
 #include "print/PdfSpoolDevice.h"
 
+#include "print/SpoolFile.h"
+
 #include <cmath>
 
 namespace kardeno {
@@ -74,6 +76,13 @@ bool PdfSpoolDevice::endPage()
         return !m_failed;
     m_pageOpen = false;
     return true;
+}
+
+QString PdfSpoolDevice::failureText() const
+{
+    if (const auto* spool = dynamic_cast<const SpoolFile*>(m_output))
+        return spool->failureText();
+    return {};
 }
 
 bool PdfSpoolDevice::finish()

@@ -43,6 +43,8 @@ public:
     int horzSizeMm() const override { return m_area.millimetres.width(); }
     int vertSizeMm() const override { return m_area.millimetres.height(); }
 
+    QString failureText() const override;
+
     int pagesStarted() const { return m_pagesStarted; }
     // Ends the document; false when it could not be written.
     bool finish();

@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QString>
 
 namespace kardeno {
 
@@ -41,6 +42,9 @@ public:
     virtual int vertRes() const = 0;   // printable height in device units
     virtual int horzSizeMm() const = 0;
     virtual int vertSizeMm() const = 0;
+
+    // Why the device could not begin a page (the file it writes and the cause); empty when that is not known.
+    virtual QString failureText() const { return {}; }
 };
 
 } // namespace kardeno

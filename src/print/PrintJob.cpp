@@ -1,21 +1,12 @@
 #include "print/PrintJob.h"
 
+#include "platform/FileError.h"
 #include "platform/HeapReuse.h"
 #include "platform/WholeFileSave.h"
 
 #include <QDir>
 
 namespace kardeno {
-namespace {
-
-// The PDF writer does not look at what its writes return: a full disk shows only in the spool file's state, once
-// its buffer is written out.
-bool spoolWrittenOut(QFileDevice& spool)
-{
-    return spool.flush() && spool.error() == QFileDevice::NoError;
-}
-
-} // namespace
 
 PrintJob::PrintJob(const PrintDestination& destination, const QString& documentName, PrinterCatalog* catalog,
                    PrintProgressWindow* progress, const QString& spoolDir)
@@ -42,9 +33,12 @@ bool PrintJob::start()
     keepFreedMemoryForReuse();
     m_state = PrintJobState();
     m_state.failureAborts = m_failureAborts;
-    m_spool = std::make_unique<QTemporaryFile>(QDir(m_spoolDir).filePath(QStringLiteral("Druck-XXXXXX.pdf")));
+    m_spool = std::make_unique<SpoolFile>(QDir(m_spoolDir).filePath(QStringLiteral("Druck-XXXXXX.pdf")));
+    errno = 0;
     if (!m_spool->open()) {
-        m_error = QStringLiteral("Die Druckdatei kann nicht angelegt werden: ") + m_spool->errorString();
+        const int cause = errno != 0 ? errno : FileError::errorNumberFor(m_spool->error());
+        m_error = QStringLiteral("Die Druckdatei kann im Ordner %1 nicht angelegt werden: %2")
+                      .arg(QDir::toNativeSeparators(m_spoolDir), systemErrorText(cause));
         m_spool.reset();
         return false;
     }
@@ -68,7 +62,8 @@ PrintJob::Outcome PrintJob::end(bool requirePageSent)
     m_started = false;
     if (m_progress)
         m_progress->close();
-    const bool written = m_device->finish() && spoolWrittenOut(*m_spool);
+    // The PDF writer does not look at what its writes return: a full disk shows only in the spool file.
+    const bool written = m_device->finish() && m_spool->writeOut();
     const bool anyPage = m_device->pagesStarted() > 0;
     const bool complete = !m_state.printAbort && (!requirePageSent || m_state.pageSent);
     m_spool->close();
@@ -81,7 +76,7 @@ PrintJob::Outcome PrintJob::end(bool requirePageSent)
     } else if (!anyPage) {
         outcome = Outcome::Empty;
     } else if (!written) {
-        m_error = QStringLiteral("Die Druckdatei konnte nicht geschrieben werden.");
+        m_error = m_spool->failureText();
         outcome = Outcome::Failed;
     } else if (m_destination.kind == PrintDestination::Kind::PdfFile) {
         // The spool's private mode does not go with it: the PDF file gets the mode of any new file of the user.

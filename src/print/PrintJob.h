@@ -4,9 +4,9 @@
 #include "print/PrintJobState.h"
 #include "print/PrinterCatalog.h"
 #include "print/PrinterChoice.h"
+#include "print/SpoolFile.h"
 
 #include <QString>
-#include <QTemporaryFile>
 
 #include <memory>
 
@@ -64,7 +64,7 @@ private:
     PrintProgressWindow* m_progress;
     QString m_spoolDir;
     PrintJobState m_state;
-    std::unique_ptr<QTemporaryFile> m_spool;
+    std::unique_ptr<SpoolFile> m_spool;
     std::unique_ptr<PdfSpoolDevice> m_device;
     QString m_error;
     bool m_started = false;

@@ -1,7 +1,9 @@
 #include "platform/ui/AlertBox.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -93,4 +95,48 @@ TEST_F(AlertBoxTest, PresetAnswersSkipTheBox)
     EXPECT_EQ(AlertBox::answeredByPreset()[0].icon, IconQuestion);
     EXPECT_EQ(AlertBox::answeredByPreset()[1].buttons, QStringLiteral(" &Abbruch "));
     EXPECT_EQ(showMessage(alerts, static_cast<ButtonSet>(7), Message::ConfirmQuit), AnswerNone);
+}
+
+// A line wider than the box can be (a long path with the system's reason, as a failed save of the configuration
+// reports it) is continued on further lines: the box stays on the screen and shows every word.
+TEST_F(AlertBoxTest, LongLinesAreContinuedInsideTheScreen)
+{
+    const QString folder = QStringLiteral("/home/buero/Dokumente/Kundenverwaltung/Zweigstelle-Nord/Programm/kardeno");
+    MessageDetail detail;
+    detail.errorCode = 28;
+    detail.errorText = QStringLiteral("Die Konfigurationsdatei %1/ZEKKarde.CFG kann nicht geschrieben werden: Kein "
+                                      "Platz mehr auf dem Datenträger")
+                           .arg(folder);
+    AlertBox box(IconStop, messageText(Message::SystemError, detail), 1, QStringLiteral(" &OK "));
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const QRect screen = box.screen()->availableGeometry();
+    EXPECT_LE(box.width(), screen.width());
+    auto* lines = box.findChild<QWidget*>(QStringLiteral("alertLines"));
+    ASSERT_NE(lines, nullptr);
+    EXPECT_GE(lines->width(), lines->sizeHint().width()) << "the lines are cut";
+
+    const QFontMetrics metrics(lines->font());
+    const int widest = metrics.averageCharWidth() * 40;
+    struct Case {
+        const char* name;
+        QString line;
+    };
+    const std::vector<Case> cases = {
+        {"words", detail.errorText},
+        {"one long path", folder + folder},
+        {"a short line stays as it is", QStringLiteral("   Nr.28 : kurz")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList parts = wrapAlertLine(c.line, metrics, widest);
+        for (const QString& part : parts)
+            EXPECT_LE(metrics.horizontalAdvance(part), widest) << part.toStdString();
+        QString joined = parts.join(QString());
+        QString original = c.line;
+        EXPECT_EQ(joined.remove(QLatin1Char(' ')), original.remove(QLatin1Char(' ')));
+        if (metrics.horizontalAdvance(c.line) <= widest) {
+            EXPECT_EQ(parts, QStringList{c.line});
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "../FileSizeLimit.h"
 
+#include "platform/FileError.h"
 #include "platform/ScriptedAlerts.h"
 #include "print/FormPrinter.h"
 #include "print/PrintJob.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -209,7 +211,12 @@ TEST_F(PrintJobTest, ABatchJobStopsAtTheFirstFailureSaysSoOnceAndLeavesTheOldFil
 
         EXPECT_EQ(outcome, PrintJob::Outcome::Failed);
         ASSERT_FALSE(alerts.shown().isEmpty());
-        EXPECT_TRUE(alerts.shown()[0].text.startsWith(QStringLiteral("Systemfehler beim Drucken")));
+        // The message names the spool file that could not grow and why.
+        const QRegularExpression message(
+            QStringLiteral("^Systemfehler beim Drucken: Nr\\.\\d+;\\d+\\|Die Druckdatei %1/Druck-\\w+\\.pdf kann nicht "
+                           "geschrieben werden: %2$")
+                .arg(QRegularExpression::escape(dir.path()), QRegularExpression::escape(systemErrorText(EFBIG))));
+        EXPECT_TRUE(message.match(alerts.shown()[0].text).hasMatch()) << alerts.shown()[0].text.toStdString();
         if (failureAborts) {
             EXPECT_EQ(alerts.shown().size(), 1);
             EXPECT_EQ(job.errorText(), QStringLiteral("Wegen des Fehlers wurde nichts gedruckt."));
@@ -242,11 +249,40 @@ TEST_F(PrintJobTest, AFullDiskAtTheEndOfTheSpoolKeepsTheOldPdfFile)
         outcome = job.end();
     }
     EXPECT_EQ(outcome, PrintJob::Outcome::Failed);
-    EXPECT_EQ(job.errorText(), QStringLiteral("Die Druckdatei konnte nicht geschrieben werden."));
+    const QRegularExpression message(
+        QStringLiteral("^Die Druckdatei %1/Druck-\\w+\\.pdf kann nicht geschrieben "
+                       "werden: %2$")
+            .arg(QRegularExpression::escape(dir.path()), QRegularExpression::escape(systemErrorText(EFBIG))));
+    EXPECT_TRUE(message.match(job.errorText()).hasMatch()) << job.errorText().toStdString();
     QFile kept(pdf);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "die alte Ausgabe");
     EXPECT_TRUE(spoolFiles().isEmpty());
+}
+
+// A temporary folder in which no spool file can be made: the job does not start, and says which folder and why.
+TEST_F(PrintJobTest, ASpoolThatCannotBeMadeNamesTheFolderAndTheCause)
+{
+    struct Case {
+        const char* name;
+        QString folder;
+        int cause;
+    };
+    QFile plainFile(dir.filePath(QStringLiteral("keinOrdner")));
+    ASSERT_TRUE(plainFile.open(QIODevice::WriteOnly));
+    plainFile.close();
+    const std::vector<Case> cases = {
+        {"missing folder", dir.filePath(QStringLiteral("fehlt")), ENOENT},
+        {"a file in place of the folder", plainFile.fileName(), ENOTDIR},
+    };
+    for (const Case& c : cases) {
+        PrintJob job(pdfDestination(QStringLiteral("brief.pdf")), QStringLiteral("ZEK-Kardeno"), nullptr, nullptr,
+                     c.folder);
+        EXPECT_FALSE(job.start()) << c.name;
+        EXPECT_EQ(job.errorText(), QStringLiteral("Die Druckdatei kann im Ordner %1 nicht angelegt werden: %2")
+                                       .arg(c.folder, systemErrorText(c.cause)))
+            << c.name;
+    }
 }
 
 TEST_F(PrintJobTest, JobWithNothingToPrintStartsNoDocument)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,12 +35,18 @@ QIcon& programIcon()
     return icon;
 }
 
-// The text lines, drawn as they are: leading blanks stay, an empty line keeps its height.
+// The text lines, drawn as they are: leading blanks stay, an empty line keeps its height. A line too wide for the
+// box (a path, a system error text) is continued on further lines.
 class AlertLines : public QWidget {
 public:
-    AlertLines(const QStringList& lines, QWidget* parent) : QWidget(parent), m_lines(lines)
+    AlertLines(const QStringList& lines, QWidget* parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("alertLines"));
+        const QFontMetrics fm(font());
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const int widest = std::min(fm.averageCharWidth() * 64, screen ? screen->availableGeometry().width() / 2 : 640);
+        for (const QString& line : lines)
+            m_lines += wrapAlertLine(line, fm, widest);
     }
     QSize sizeHint() const override
     {
@@ -65,6 +72,44 @@ protected:
 private:
     QStringList m_lines;
 };
+
+} // namespace
+
+QStringList wrapAlertLine(const QString& line, const QFontMetrics& metrics, int widest)
+{
+    QStringList parts;
+    // The first part keeps the blanks the line starts with; a continued part starts at its first word.
+    const auto add = [&parts](QString part) {
+        while (part.endsWith(QLatin1Char(' ')))
+            part.chop(1);
+        if (!parts.isEmpty())
+            part = part.trimmed();
+        parts << part;
+    };
+    QString rest = line;
+    while (metrics.horizontalAdvance(rest) > widest) {
+        // The longest beginning that fits, ended after a blank or a path separator when there is one.
+        qsizetype fits = 1;
+        while (fits < rest.size() && metrics.horizontalAdvance(rest.left(fits + 1)) <= widest)
+            ++fits;
+        qsizetype cut = fits;
+        for (qsizetype i = fits; i > fits / 2; --i) {
+            const QChar before = rest.at(i - 1);
+            if (before == QLatin1Char(' ') || before == QLatin1Char('/')) {
+                cut = i;
+                break;
+            }
+        }
+        add(rest.left(cut));
+        rest = rest.mid(cut);
+    }
+    if (parts.isEmpty())
+        return {line};
+    add(rest);
+    return parts;
+}
+
+namespace {
 
 // The letter after "&" in a caption, upper case; a null character when there is none.
 QChar mnemonicOf(const QString& caption)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QStringList>
 
+class QFontMetrics;
 class QPushButton;
 
 namespace kardeno {
@@ -58,6 +59,10 @@ private:
     QStringList m_lines;
     QList<QPushButton*> m_buttons;
 };
+
+// A line of an alert as the box shows it: continued on further lines where it is wider than widest, broken after a
+// blank or a "/" where one lies in the second half of the part that fits, else where it no longer fits.
+QStringList wrapAlertLine(const QString& line, const QFontMetrics& metrics, int widest);
 
 // AlertPresenter for the desktop: every box is an AlertBox above the given parent.
 class WidgetAlerts : public AlertPresenter {
