@@ -95,6 +95,12 @@ int runLabelsCommand(BatchContext& batch)
                          : pictureDestination(settings, PrinterSlot::Label);
     if (!destination)
         return ExitError;
+    const PrintDestination measured = pictureSetup(*destination, catalog);
+    const PageSize page = printablePage(measured.setup, measured.printableMargins);
+    if (const std::optional<Message> refusal = labelLayoutRefusal(layout, page)) {
+        showMessage(*batch.app.alerts, ButtonSet::Ok, *refusal, labelRefusalDetail(*refusal, page));
+        return ExitError;
+    }
 
     AddressDatabase database(batch.app, FileAccess::ReadOnly);
     std::vector<std::int32_t> indexes;

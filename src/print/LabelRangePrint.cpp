@@ -23,9 +23,10 @@ void printLabelRange(AddressRangeWindow& window, AddressRangeDialogs& dialogs, i
 {
     AppContext& context = window.database().context();
     const LabelLayout layout = LabelLayout::fromSettings(context.settings.labelSettings);
-    if (const std::optional<Message> refusal = labelLayoutRefusal(layout)) {
+    const PageSize page = slotPrintablePage(context.settings, slot, dialogs.catalog());
+    if (const std::optional<Message> refusal = labelLayoutRefusal(layout, page)) {
         if (context.alerts)
-            showMessage(*context.alerts, ButtonSet::Ok, *refusal);
+            showMessage(*context.alerts, ButtonSet::Ok, *refusal, labelRefusalDetail(*refusal, page));
         return;
     }
     printChosenRange(

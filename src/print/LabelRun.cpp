@@ -2,6 +2,7 @@
 
 #include "db/AddressDatabase.h"
 #include "platform/Environment.h"
+#include "print/PrinterSlots.h"
 
 #include <QDir>
 
@@ -16,6 +17,37 @@ PageSize printablePage(const PrinterChoice& choice, const QMarginsF& unprintable
     const double width = turned.width() - unprintableMm.left() - unprintableMm.right();
     const double height = turned.height() - unprintableMm.top() - unprintableMm.bottom();
     return {Millimetres(width).truncated(), Millimetres(height).truncated()};
+}
+
+PageSize slotPrintablePage(const AppSettings& settings, int slot, PrinterCatalog* catalog)
+{
+    const PrinterChoice choice = slotChoice(settings, slot);
+    const QString printer = !catalog || !choice.printerName.isEmpty() ? choice.printerName : catalog->defaultPrinter();
+    const bool toPrinter = catalog && choice.pdfFile.isEmpty() && !printer.isEmpty();
+    return printablePage(choice, toPrinter ? catalog->printableMargins(printer, choice) : QMarginsF());
+}
+
+MessageDetail labelRefusalDetail(Message refusal, PageSize page)
+{
+    MessageDetail detail;
+    if (refusal == Message::LabelsOffSheet)
+        detail.errorText = QStringLiteral("%1 x %2 mm").arg(page.width.value()).arg(page.height.value());
+    return detail;
+}
+
+std::optional<Message> labelLayoutRefusal(const LabelLayout& layout, PageSize page)
+{
+    if (const std::optional<Message> refusal = labelLayoutRefusal(layout))
+        return refusal;
+    for (const LabelCell& cell : labelCells(layout, page)) {
+        const SheetRect<Millimetres>& r = cell.rect;
+        const bool hasRoom = r.right > r.left && r.bottom > r.top;
+        const bool onPaper =
+            r.left < page.width && r.top < page.height && r.right > Millimetres() && r.bottom > Millimetres();
+        if (!hasRoom || !onPaper)
+            return Message::LabelsOffSheet;
+    }
+    return std::nullopt;
 }
 
 std::optional<Message> labelLayoutRefusal(const LabelLayout& layout)
@@ -33,6 +65,11 @@ std::optional<Message> labelLayoutRefusal(const LabelLayout& layout)
 }
 
 namespace {
+
+PageSize devicePage(const PrintDevice& device)
+{
+    return {Millimetres(device.horzSizeMm()), Millimetres(device.vertSizeMm())};
+}
 
 FormEnvironment labelEnvironment(AddressDatabase& db, AddressSource& source, PrintMonitor* monitor,
                                  const PrintReports& reports)
@@ -53,12 +90,13 @@ LabelWalk::LabelWalk(AddressDatabase& db, PrintDevice& device, PrintJobState& st
                      LabelJobResult* counts)
     : m_request(request), m_device(device), m_state(state), m_monitor(monitor), m_observer(observer), m_counts(counts),
       m_source(db), m_printer(device, state, labelEnvironment(db, m_source, monitor, reports)),
-      m_cursor(db, request.selection), m_refused(labelLayoutRefusal(request.layout).has_value())
+      m_cursor(db, request.selection)
 {
     m_printer.useSettings(db.context().settings);
+    const PageSize page = devicePage(device);
+    m_refused = labelLayoutRefusal(request.layout, page).has_value();
     if (m_refused)
         return;
-    const PageSize page{Millimetres(device.horzSizeMm()), Millimetres(device.vertSizeMm())};
     m_cells = labelCells(request.layout, page);
     m_deviceCells.reserve(m_cells.size());
     for (const LabelCell& cell : m_cells)
@@ -140,6 +178,14 @@ LabelJobResult printLabelJob(AddressDatabase& db, const LabelJobRequest& request
     job.setFailureAborts(target.failureAborts);
     if (!job.start()) {
         result.errorText = job.errorText();
+        return result;
+    }
+    // The printer may not be the one the layout was checked for: the paper of this very job decides.
+    const PageSize page = devicePage(job.device());
+    if (const std::optional<Message> refusal = labelLayoutRefusal(request.layout, page)) {
+        job.state().printAbort = true;
+        job.end();
+        result.errorText = messageText(*refusal, labelRefusalDetail(*refusal, page));
         return result;
     }
     printLabelSheets(db, job.device(), job.state(), job.monitor(), request, target.observer, result);

@@ -29,9 +29,18 @@ struct LabelJobResult {
 // margins the printer cannot print on.
 PageSize printablePage(const PrinterChoice& choice, const QMarginsF& unprintableMm);
 
+// The page of the slot's printer as a job on it measures it (the catalog gives a printer's margins; none: no
+// margins).
+PageSize slotPrintablePage(const AppSettings& settings, int slot, PrinterCatalog* catalog);
+
 // Why a layout cannot be printed: no label of a sheet is free (every cell of the first sheet stays empty, so the
 // run would never end), or a sheet has more labels than MaxLabelsPerSheet. Nothing when it can be printed.
 std::optional<Message> labelLayoutRefusal(const LabelLayout& layout);
+// The same on a page: also refused when a label does not lie on the paper (margins or gaps wider than the sheet
+// leave it no room, or push it off the paper).
+std::optional<Message> labelLayoutRefusal(const LabelLayout& layout, PageSize page);
+// The detail of a refusal's message: the paper ("210 x 297 mm") for labels that do not lie on it.
+MessageDetail labelRefusalDetail(Message refusal, PageSize page);
 
 // The sheets of a label request one at a time: walked to the end by printLabelSheets; a preview stops it, notes
 // where it stands and later goes on from such a note.
@@ -72,7 +81,7 @@ private:
     std::vector<PrintCell> m_deviceCells;
     int m_pass = 0;
     int m_sheet = 1;
-    bool m_refused;
+    bool m_refused = false;
 };
 
 // The sheets of a request on a device whose job has started, until the selection is exhausted in the last pass,

@@ -205,6 +205,36 @@ TEST(LabelLayoutRefusalTest, ASheetNeedsOneFreeLabelAndAtMost800)
     }
 }
 
+// On the paper of the printer, every label must have room and lie on the sheet.
+TEST(LabelLayoutRefusalTest, EveryLabelLiesOnThePaper)
+{
+    struct Case {
+        const char* name;
+        LabelTexts settings;
+        std::optional<Message> expected;
+    };
+    const Case cases[] = {
+        {"a fresh sheet", texts({"3", "8"}), std::nullopt},
+        {"margins and gaps that fit", texts({"3", "8", "10", "10", "5", "5", "2.5", "0", "J"}), std::nullopt},
+        {"margins of a thousand kilometres", texts({"3", "10", "1000000000", "0", "0", "1000000000"}),
+         Message::LabelsOffSheet},
+        {"gaps of thousands of kilometres", texts({"3", "10", "0", "0", "0", "0", "4000000000", "4000000000", "J"}),
+         Message::LabelsOffSheet},
+        {"left margin beyond the paper", texts({"3", "8", "0", "0", "0", "211"}), Message::LabelsOffSheet},
+        {"top and bottom margins meet", texts({"3", "8", "150", "147"}), Message::LabelsOffSheet},
+        {"gaps wider than a column", texts({"3", "8", "0", "0", "0", "0", "80"}), Message::LabelsOffSheet},
+        {"negative margins push labels off (a hand-written file)", texts({"3", "8", "0", "0", "0", "-300"}),
+         Message::LabelsOffSheet},
+        {"a full first sheet still says so", texts({"3", "8", "1000000000", "0", "0", "0", "0", "0", "N", "24", "N"}),
+         Message::LabelSheetAllUsed},
+    };
+    const PageSize a4{210_mm, 297_mm};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(labelLayoutRefusal(LabelLayout::fromSettings(c.settings), a4), c.expected);
+    }
+}
+
 // ---- The label run ----
 
 constexpr int Dpi = 300;
@@ -390,6 +420,7 @@ TEST_F(LabelRunTest, RefusedLayoutPrintsNothingAndEnds)
     writeAddresses(3);
     EXPECT_TRUE(run(request(texts({"3", "8", "0", "0", "0", "0", "0", "0", "N", "24", "N"}))).empty());
     EXPECT_TRUE(run(request(texts({"0", "0"}))).empty());
+    EXPECT_TRUE(run(request(texts({"3", "10", "1000000000", "0", "0", "1000000000"}))).empty());
 }
 
 } // namespace

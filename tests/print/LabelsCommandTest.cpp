@@ -266,15 +266,16 @@ TEST_F(LabelsCommandTest, RefusedLayoutsAndBadFilesEndWithTheirMessage)
     writeLayout("voll.AUF", "3\r\n8\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\nN\r\n24\r\nN\r\n");
     writeLayout("riesig.AUF", "100\r\n100\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\nN\r\n0\r\nN\r\n");
     writeLayout("kurz.AUF", "3\r\n8\r\n0\r\n");
+    writeLayout("randlos.AUF", "3\r\n10\r\n1000000000\r\n0\r\n0\r\n1000000000\r\n0\r\n0\r\nN\r\n0\r\nN\r\n");
+    writeLayout("luecken.AUF", "3\r\n10\r\n0\r\n0\r\n0\r\n0\r\n4000000000\r\n4000000000\r\nJ\r\n0\r\nN\r\n");
     struct Case {
         const char* layout;
         const char* message;
     };
     const Case cases[] = {
-        {"voll.AUF", "Aufkleber frei"},
-        {"riesig.AUF", "höchstens"},
-        {"kurz.AUF", "keine Aufkleberdatei"},
-        {"fehlt.AUF", "nicht lesen"},
+        {"voll.AUF", "Aufkleber frei"},          {"riesig.AUF", "höchstens"},
+        {"kurz.AUF", "keine Aufkleberdatei"},    {"randlos.AUF", "liegen nicht auf dem"},
+        {"luecken.AUF", "liegen nicht auf dem"}, {"fehlt.AUF", "nicht lesen"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);

@@ -156,8 +156,8 @@ void LabelSheetController::saveLayout()
 void LabelSheetController::preview()
 {
     const LabelLayout shown = layout();
-    if (const std::optional<Message> refusal = labelLayoutRefusal(shown))
-        showMessage(*m_context.alerts, ButtonSet::Ok, *refusal);
+    if (const std::optional<Message> refusal = labelLayoutRefusal(shown, m_page))
+        showMessage(*m_context.alerts, ButtonSet::Ok, *refusal, labelRefusalDetail(*refusal, m_page));
     else if (m_actions.showPreview(shown))
         m_actions.printSample(shown);
     enterField(m_field);

@@ -77,10 +77,7 @@ void DesktopLabelSheetActions::setUpLabelPrinter()
 PageSize DesktopLabelSheetActions::measureLabelPrinter()
 {
     CupsPrinterCatalog catalog;
-    const PrinterChoice choice = slotChoice(m_context.settings, PrinterSlot::Label);
-    const QString printer = choice.printerName.isEmpty() ? catalog.defaultPrinter() : choice.printerName;
-    const bool toPrinter = choice.pdfFile.isEmpty() && !printer.isEmpty();
-    return printablePage(choice, toPrinter ? catalog.printableMargins(printer, choice) : QMarginsF());
+    return slotPrintablePage(m_context.settings, PrinterSlot::Label, &catalog);
 }
 
 void DesktopLabelSheetActions::showHelp()
