@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <optional>
+
 namespace kardeno {
 
 struct AppSettings;
@@ -28,9 +30,20 @@ bool isEarlierDate(const DateNumbers& date, const DateNumbers& than); // by year
 // A time text as a number: every ":" removed, the rest read as a decimal number ("14:30:00" 143000, "14:30" 1430).
 double timeNumber(const QByteArray& timeText);
 
+// A date as people type it, read by its parts between the full stops: d.m.yy, d.m.yyyy or dd.mm.yyyy, blanks
+// around it ignored. Two-digit years 00 to 79 are 2000 to 2079, 80 to 99 are 1980 to 1999. Nothing for a text
+// that is no such date (day 1 to 31, month 1 to 12).
+std::optional<DateNumbers> typedDate(const QByteArray& dateText);
+
+// A time as people type it: h:mm or hh:mm (seconds 00) or hh:mm:ss, blanks around it ignored, as the number
+// hhmmss ("23:30" gives 233000). Nothing for a text that is no such time.
+std::optional<double> typedTime(const QByteArray& timeText);
+
 // Is the appointment due at the given system date and time texts (dd.mm.yyyy, hh:mm:ss)? Due when its date lies
-// before today, or when its Datum (blanks around it removed) is today's date text and the time has reached its
-// Zeit. Whether it is an appointment at all and whether it was acknowledged is the caller's to check.
+// before today, or when it is today and the time has reached its Zeit. Datum and Zeit are read as typed
+// (typedDate, typedTime); a Datum that is no date is read by its numbers at fixed positions (dateNumbers) and a
+// Zeit that is no time by timeNumber. Whether it is an appointment at all and whether it was acknowledged is the
+// caller's to check.
 bool isDue(const AppointmentRecord& record, const QByteArray& todayText, const QByteArray& nowText);
 
 // The system date and time texts of one moment of the clock.

@@ -48,6 +48,58 @@ TEST(AlarmRule, NumbersAtFixedPositions)
     EXPECT_DOUBLE_EQ(timeNumber(""), 0);
 }
 
+TEST(AlarmRule, DatesAndTimesAsTyped)
+{
+    struct DateCase {
+        QByteArray text;
+        std::optional<DateNumbers> date;
+    };
+    const DateCase dates[] = {
+        {"15.06.1995", DateNumbers{15, 6, 1995}},
+        {"5.6.95", DateNumbers{5, 6, 1995}},
+        {" 1.1.2027 ", DateNumbers{1, 1, 2027}},
+        {"31.12.79", DateNumbers{31, 12, 2079}},
+        {"01.01.80", DateNumbers{1, 1, 1980}},
+        {"1.1.00", DateNumbers{1, 1, 2000}},
+        {"", std::nullopt},
+        {"1.1.", std::nullopt},
+        {"1.1.5", std::nullopt},
+        {"1.1.995", std::nullopt},
+        {"1.1.20270", std::nullopt},
+        {"0.1.2027", std::nullopt},
+        {"32.1.2027", std::nullopt},
+        {"1.13.2027", std::nullopt},
+        {"001.1.2027", std::nullopt},
+        {"1.1.2027 vormittags", std::nullopt},
+        {"1,1,2027", std::nullopt},
+        {"-1.1.2027", std::nullopt},
+    };
+    for (const DateCase& c : dates) {
+        SCOPED_TRACE(c.text.toStdString());
+        const std::optional<DateNumbers> date = typedDate(c.text);
+        ASSERT_EQ(date.has_value(), c.date.has_value());
+        if (date) {
+            EXPECT_EQ(date->day, c.date->day);
+            EXPECT_EQ(date->month, c.date->month);
+            EXPECT_EQ(date->year, c.date->year);
+        }
+    }
+
+    struct TimeCase {
+        QByteArray text;
+        std::optional<double> number;
+    };
+    const TimeCase times[] = {
+        {"23:30", 233000},       {"9:05", 90500},        {" 14:30:15 ", 143015},     {"00:00", 0},
+        {"", std::nullopt},      {"14", std::nullopt},   {"14.30", std::nullopt},    {"24:00", std::nullopt},
+        {"12:60", std::nullopt}, {"12:5", std::nullopt}, {"12:30:61", std::nullopt}, {"12:30:00:00", std::nullopt},
+    };
+    for (const TimeCase& c : times) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(typedTime(c.text), c.number);
+    }
+}
+
 TEST(AlarmRule, AlarmSetting)
 {
     struct Case {
@@ -82,12 +134,34 @@ TEST(AlarmRule, WhenAnAppointmentIsDue)
         {"today 14:30:00 at 14:29:59", "15.06.1995", "14:29:59", "15.06.1995", "14:30:00", false},
         {"today 14:30:00 at 14:30:00", "15.06.1995", "14:30:00", "15.06.1995", "14:30:00", true},
         {"today 14:30:00 at 14:30:29", "15.06.1995", "14:30:29", "15.06.1995", "14:30:00", true},
-        {"today 14:30 at 00:14:29", "15.06.1995", "00:14:29", "15.06.1995", "14:30", false},
-        {"today 14:30 at 00:14:30", "15.06.1995", "00:14:30", "15.06.1995", "14:30", true},
+        {"today 14:30 at 00:14:30", "15.06.1995", "00:14:30", "15.06.1995", "14:30", false},
+        {"today 14:30 at 14:30:00", "15.06.1995", "14:30:00", "15.06.1995", "14:30", true},
         {"today without time", "15.06.1995", "00:00:00", "15.06.1995", "", true},
         {"today with blanks around the date", "15.06.1995", "14:30:00", " 15.06.1995 ", "14:30:00", true},
-        {"5.6.95 reads as day 5, month 0, year 0", "15.06.1995", "00:00:00", "5.6.95", "23:00:00", true},
+        {"5.6.95 is 5 June 1995: earlier", "15.06.1995", "00:00:00", "5.6.95", "23:00:00", true},
+        {"5.6.95 is 5 June 1995: later", "01.06.1995", "23:59:59", "5.6.95", "00:00:00", false},
+        {"5.6.95 today before its time", "05.06.1995", "10:59:59", "5.6.95", "11:00", false},
+        {"5.6.95 today at its time", "05.06.1995", "11:00:00", "5.6.95", "11:00", true},
+        {"1.1.2027 later", "15.06.1995", "23:59:59", "1.1.2027", "00:00:00", false},
+        {"1.1.2027 today before its time", "01.01.2027", "09:59:59", "1.1.2027", "10:00:00", false},
+        {"1.1.2027 today at its time", "01.01.2027", "10:00:00", "1.1.2027", "10:00:00", true},
+        {"1.1.2027 the day after", "02.01.2027", "00:00:00", "1.1.2027", "23:59:59", true},
+        {"two-digit year 79 is 2079", "15.06.1995", "00:00:00", "31.12.79", "", false},
+        {"two-digit year 80 is 1980", "15.06.1979", "00:00:00", "01.01.80", "", false},
+        {"two-digit year 00 is 2000", "31.12.1999", "23:59:59", "1.1.00", "", false},
+        {"today 23:30 at 00:23:30", "15.06.1995", "00:23:30", "15.06.1995", "23:30", false},
+        {"today 23:30 at 23:29:59", "15.06.1995", "23:29:59", "15.06.1995", "23:30", false},
+        {"today 23:30 at 23:30:00", "15.06.1995", "23:30:00", "15.06.1995", "23:30", true},
+        {"today 9:05 at 09:04:59", "15.06.1995", "09:04:59", "15.06.1995", "9:05", false},
+        {"today 9:05 at 09:05:00", "15.06.1995", "09:05:00", "15.06.1995", " 9:05 ", true},
         {"empty date", "15.06.1995", "00:00:00", "", "", true},
+        {"a text that is no date", "15.06.1995", "00:00:00",
+         "n\xE4"
+         "chste Woche",
+         "10:00", true},
+        {"a date without its year", "15.06.1995", "00:00:00", "1.7.", "10:00", true},
+        {"day 32 is no date: read at fixed positions", "15.06.1995", "00:00:00", "32.12.2027", "", false},
+        {"a time that is no time: read as a number", "15.06.1995", "00:00:01", "15.06.1995", "nachmittags", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
