@@ -39,13 +39,14 @@ AppointmentDialogController::AppointmentDialogController(AppContext& context, Ap
                                                          std::int32_t index, bool alarmMode)
     : m_context(context), m_store(store), m_index(index), m_alarmMode(alarmMode)
 {
-    if (m_index == -1) {
-        m_index = m_store.findFreeAppointment();
+    if (m_index < 0) {
+        m_index = -1;
         m_texts[DatumEdit] = m_context.clock->dateText();
         m_texts[ZeitEdit] = m_context.clock->timeText();
         return;
     }
     m_store.readAppointment(m_index);
+    m_original = m_store.appointment;
     for (int e = 0; e < EditCount; ++e)
         m_texts[std::size_t(e)] = editText(m_store.appointment.field(EditFields[e]));
 }
@@ -61,7 +62,8 @@ void AppointmentDialogController::okPressed()
     AppointmentRecord& record = m_store.appointment;
     m_store.clearAppointment();
     if (m_alarmMode) {
-        m_store.writeAppointment(m_index); // done: the slot is free again
+        // Done: the slot is free again. One that another program has changed or freed meanwhile stays as it is.
+        m_store.replaceAppointment(m_index, m_original);
         close();
         return;
     }
@@ -73,17 +75,41 @@ void AppointmentDialogController::okPressed()
             showMessage(*m_context.alerts, ButtonSet::Cancel, Message::AppointmentEmpty);
         return;
     }
-    m_store.writeAppointment(m_index);
+    store();
     close();
+}
+
+// The edited appointment goes back into its record, or into a free one when it is new or when another program
+// has changed or deleted it since the dialog read it (its version stays).
+void AppointmentDialogController::store()
+{
+    if (m_index >= 0) {
+        const AppointmentStore::SlotWrite written = m_store.replaceAppointment(m_index, m_original);
+        if (written != AppointmentStore::SlotWrite::Changed)
+            return;
+        showChanged(QStringLiteral("Ich speichere Ihre Fassung als neuen Termin."));
+    }
+    const std::int32_t index = m_store.storeNewAppointment();
+    if (index >= 0)
+        m_index = index;
+}
+
+void AppointmentDialogController::showChanged(const QString& consequence)
+{
+    MessageDetail detail;
+    detail.errorText = consequence;
+    if (m_context.alerts)
+        showMessage(*m_context.alerts, ButtonSet::Ok, Message::AppointmentChanged, detail);
 }
 
 void AppointmentDialogController::cancelPressed()
 {
     if (m_alarmMode) {
-        // The edits are dropped; only the acknowledged bit changes.
-        m_store.readAppointment(m_index);
-        m_store.appointment.setFlags(std::int16_t(m_store.appointment.flags() | AppointmentRecord::AcknowledgedBit));
-        m_store.writeAppointment(m_index);
+        // The edits are dropped; only the acknowledged bit changes, unless another program has changed or freed
+        // the appointment meanwhile.
+        m_store.appointment = m_original;
+        m_store.appointment.setFlags(std::int16_t(m_original.flags() | AppointmentRecord::AcknowledgedBit));
+        m_store.replaceAppointment(m_index, m_original);
     }
     close();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appointments/AppointmentRecord.h"
 #include "db/AddressRecord.h"
 
 #include <QString>
@@ -27,11 +28,13 @@ class AppointmentDialogController {
 public:
     enum Edit { DatumEdit, ZeitEdit, MitWemEdit, InfoEdit, EditCount };
 
-    // index -1: a new appointment in the first free slot, with today's date and the current time.
+    // index -1: a new appointment with today's date and the current time; "&OK" stores it in the record that is
+    // free at that moment.
     AppointmentDialogController(AppContext& context, AppointmentStore& store, std::int32_t index, bool alarmMode);
 
     const QString& text(Edit edit) const { return m_texts[edit]; }
     void setText(Edit edit, const QString& text) { m_texts[edit] = text; }
+    // The record of the appointment; -1 for a new one until it has been stored.
     std::int32_t index() const { return m_index; }
     bool alarmMode() const { return m_alarmMode; }
     bool closed() const { return m_closed; }
@@ -45,11 +48,14 @@ public:
 
 private:
     void close();
+    void store();
+    void showChanged(const QString& consequence);
 
     AppContext& m_context;
     AppointmentStore& m_store;
     std::int32_t m_index;
     bool m_alarmMode;
+    AppointmentRecord m_original; // the record as it was read: another program may change it meanwhile
     bool m_closed = false;
     std::array<QString, EditCount> m_texts;
 };

@@ -34,6 +34,7 @@ void AppointmentManagerController::fillList()
     const int remembered = m_selected;
     m_lineTable.fill(-1);
     m_lines.clear();
+    m_lineRecords.clear();
     const std::int32_t count = m_store.recordCount();
     for (std::int32_t i = 0; i < count && m_lines.size() < MaxLines; ++i) {
         m_store.readAppointment(i);
@@ -46,14 +47,15 @@ void AppointmentManagerController::fillList()
                                 record.field(AppointmentRecord::Info).trimmed();
         m_lineTable[std::size_t(m_lines.size())] = i;
         m_lines.append(fromAnsi(line));
+        m_lineRecords.append(record);
     }
     m_store.clearAppointment();
     selectLine(remembered);
 }
 
-std::int32_t AppointmentManagerController::entryOfChosenLine() const
+int AppointmentManagerController::chosenLine() const
 {
-    return lineEntry(m_selected >= 0 ? m_selected : 0);
+    return m_selected >= 0 ? m_selected : 0;
 }
 
 void AppointmentManagerController::newPressed()
@@ -64,20 +66,25 @@ void AppointmentManagerController::newPressed()
 
 void AppointmentManagerController::editPressed()
 {
-    m_dialogs.openAppointmentDialog(m_store, entryOfChosenLine());
+    m_dialogs.openAppointmentDialog(m_store, lineEntry(chosenLine()));
     fillList();
 }
 
 void AppointmentManagerController::deletePressed()
 {
-    const std::int32_t entry = entryOfChosenLine();
+    const int line = chosenLine();
+    const std::int32_t entry = lineEntry(line);
     if (entry < 0)
         return;
     if (!m_context.alerts ||
         showMessage(*m_context.alerts, ButtonSet::YesNo, Message::ConfirmDeleteRecord) != AnswerYes)
         return;
     m_store.clearAppointment();
-    m_store.writeAppointment(entry);
+    if (m_store.replaceAppointment(entry, m_lineRecords[line]) == AppointmentStore::SlotWrite::Changed) {
+        MessageDetail detail;
+        detail.errorText = QStringLiteral("Ich lösche ihn nicht.");
+        showMessage(*m_context.alerts, ButtonSet::Ok, Message::AppointmentChanged, detail);
+    }
     fillList();
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "appointments/AppointmentRecord.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -50,13 +53,14 @@ public:
     void fillList();
 
 private:
-    std::int32_t entryOfChosenLine() const;
+    int chosenLine() const;
 
     AppContext& m_context;
     AppointmentStore& m_store;
     AppointmentDialogOpener& m_dialogs;
     QStringList m_lines;
     std::array<std::int32_t, MaxLines> m_lineTable{};
+    QList<AppointmentRecord> m_lineRecords; // each line's record as it was read, to delete only what was shown
     int m_selected = -1;
     bool m_alarmChecked = false;
     bool m_ended = false;

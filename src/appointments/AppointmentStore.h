@@ -32,9 +32,30 @@ public:
     // The first record with status -1, or the record count when there is none. Clears the buffer.
     std::int32_t findFreeAppointment();
 
+    // Writes that other programs may not come between: each holds the file's lock from its check to its write, so
+    // two programs storing at once lose nothing.
+    //
+    // The buffer as a new appointment in the first record that is free at this moment; its index, or -1 after
+    // message 2.
+    std::int32_t storeNewAppointment();
+    enum class SlotWrite {
+        Written,
+        Changed, // the record no longer holds the expected appointment; nothing was written
+        Failed,  // message 2 has been shown
+    };
+    // The buffer over record index while that record still holds `expected` (the record as it was read before:
+    // status and texts; the flags do not count).
+    SlotWrite replaceAppointment(std::int32_t index, const AppointmentRecord& expected);
+
+    // How long a write waits for another program's write to end before it fails.
+    int lockWaitMilliseconds = 10000;
+
     AppointmentRecord appointment; // the appointment buffer
 
 private:
+    bool lock();
+    void reportWriteFailure(int error, const QString& cause = {});
+
     AppContext& m_context;
     RecordFile m_file{AppointmentRecord::Size};
 };

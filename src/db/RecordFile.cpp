@@ -5,9 +5,12 @@
 #include <QFile>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kardeno {
@@ -172,6 +175,34 @@ bool RecordFile::write(std::int32_t index, const char* data)
         done += n;
     }
     return true;
+}
+
+bool RecordFile::lockExclusive(int waitMilliseconds)
+{
+    m_lastError = 0;
+    if (m_fd < 0) {
+        m_lastError = EBADF;
+        return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
+    while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            m_lastError = errno;
+            return false;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            m_lastError = EWOULDBLOCK;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+void RecordFile::unlock()
+{
+    if (m_fd >= 0)
+        ::flock(m_fd, LOCK_UN);
 }
 
 void RecordFile::throwLastError() const

@@ -46,6 +46,12 @@ public:
     // Writes one record at index. On failure the file keeps its previous length and false is returned.
     bool write(std::int32_t index, const char* data);
 
+    // An exclusive advisory lock (flock) on the open file, for a read, check and write that no other opening of
+    // the file (in this or another program) may come between. Waits up to waitMilliseconds for another holder;
+    // false when the lock could not be had (lastError() tells why). Closing the file releases it.
+    bool lockExclusive(int waitMilliseconds);
+    void unlock();
+
     int lastError() const { return m_lastError; }
     // Throws the last read or write error (an I/O error when none was recorded) as FileError.
     [[noreturn]] void throwLastError() const;

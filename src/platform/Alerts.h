@@ -67,6 +67,7 @@ enum class Message : int {
     LabelFileUnreadable = 83,   // a label layout file that cannot be read
     LabelFileNotWritten = 84,   // a label layout file that cannot be written
     LabelsOffSheet = 88,        // margins or gaps so wide that the labels do not lie on the paper
+    AppointmentChanged = 90,    // another program changed or deleted the appointment meanwhile
 };
 
 // The most bytes of a text file that the editor and the form expansion take in; a longer file is reported with

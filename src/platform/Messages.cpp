@@ -82,6 +82,8 @@ constexpr MessageEntry Messages[] = {
     {Message::LabelsOffSheet, IconStop,
      "Die Aufkleber liegen nicht auf dem|Papier: Ränder oder Zwischenräume|sind zu groß (Papier %DETAIL%)!| |"
      "Ich drucke nichts!"},
+    {Message::AppointmentChanged, IconExclamation,
+     "Der Termin wurde inzwischen von einem|anderen Programm geändert oder gelöscht!|%DETAIL%"},
 };
 
 constexpr const char* NetworkWording =

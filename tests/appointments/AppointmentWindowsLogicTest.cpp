@@ -72,13 +72,14 @@ TEST_F(ManagerTest, NewAppointmentTakesTheFirstFreeSlotAndIsListedThere)
                   rawAppointment(0, "03.06.1995", "08:00:00", "dritter")});
     AppointmentManagerController manager(context, store, dialogs);
     dialogs.script = [](AppointmentDialogController& dialog) {
-        EXPECT_EQ(dialog.index(), 1);
+        EXPECT_EQ(dialog.index(), -1); // the slot is chosen when it is stored
         EXPECT_EQ(dialog.text(AppointmentDialogController::DatumEdit), QStringLiteral("15.06.1995"));
         EXPECT_EQ(dialog.text(AppointmentDialogController::ZeitEdit), QStringLiteral("14:29:59"));
         EXPECT_TRUE(dialog.text(AppointmentDialogController::MitWemEdit).isEmpty());
         dialog.setText(AppointmentDialogController::MitWemEdit, QStringLiteral("  neu  "));
         dialog.okPressed();
         EXPECT_TRUE(dialog.closed());
+        EXPECT_EQ(dialog.index(), 1);
     };
     manager.newPressed();
     EXPECT_EQ(dialogs.opened, (QList<std::int32_t>{-1}));
@@ -172,7 +173,6 @@ struct DialogTest : ::testing::Test, AppointmentFixture {
 TEST_F(DialogTest, AnEmptyAppointmentIsNotStored)
 {
     AppointmentDialogController dialog(context, store, -1, false);
-    EXPECT_EQ(dialog.index(), 1);
     dialog.setText(AppointmentDialogController::MitWemEdit, QStringLiteral("   "));
     dialog.setText(AppointmentDialogController::InfoEdit, QStringLiteral("\n  \n"));
     dialog.okPressed();
@@ -185,6 +185,7 @@ TEST_F(DialogTest, AnEmptyAppointmentIsNotStored)
     dialog.setText(AppointmentDialogController::InfoEdit, QStringLiteral("Anruf"));
     dialog.okPressed();
     EXPECT_TRUE(dialog.closed());
+    EXPECT_EQ(dialog.index(), 1);
     EXPECT_EQ(fileBytes().mid(342), rawAppointment(0, "15.06.1995", "14:29:59", "", "Anruf"));
 }
 
