@@ -139,14 +139,14 @@ int runAppointmentsCommand(BatchContext& batch)
         batch.message(QStringLiteral("Die Termindatei %1 kann nicht gelesen werden.").arg(path));
         return ExitError;
     }
-    if (file.size() % AppointmentRecord::Size != 0) {
-        batch.message(QStringLiteral("Die Termindatei %1 ist beschädigt: ihre Länge (%2 Bytes) ist kein Vielfaches "
-                                     "von %3 Bytes.")
+    // The desktop program reads the whole records of the file and passes over a cut-off tail; so does the list.
+    const qint64 tail = file.size() % AppointmentRecord::Size;
+    if (tail != 0)
+        batch.message(QStringLiteral("Die Termindatei %1 endet mit %2 Bytes, die keinen ganzen Termin ergeben "
+                                     "(ein Termin hat %3 Bytes); sie werden übergangen.")
                           .arg(path)
-                          .arg(file.size())
+                          .arg(tail)
                           .arg(AppointmentRecord::Size));
-        return ExitError;
-    }
 
     const AlarmMoment moment = alarmMoment(*batch.app.clock);
     const qint64 count = file.size() / AppointmentRecord::Size;

@@ -126,6 +126,23 @@ TEST_F(AppointmentStoreTest, FreeSlotSearchBeyondOneReadBlock)
     EXPECT_EQ(store.findFreeAppointment(), 650);
 }
 
+TEST_F(AppointmentStoreTest, AFileWithACutTailHasItsWholeRecords)
+{
+    writeRecords({rawAppointment(0, "01.01.2000", "10:00:00", "x"), rawAppointment(0, "02.01.2000", "11:00:00", "y"),
+                  QByteArray(100, 'z')});
+    store.openAppointmentFile();
+    EXPECT_EQ(store.recordCount(), 2);
+    store.readAppointment(1);
+    EXPECT_EQ(store.appointment.field(AppointmentRecord::MitWem), "y");
+    // A new appointment follows the whole records, in place of the tail.
+    store.clearAppointment();
+    store.appointment.setStatus(0);
+    store.appointment.setField(AppointmentRecord::MitWem, "neu");
+    EXPECT_EQ(store.storeNewAppointment(), 2);
+    EXPECT_EQ(fileBytes().size(), 3 * 342);
+    EXPECT_EQ(rawField(fileBytes(), 2, 42, 40), "neu");
+}
+
 TEST_F(AppointmentStoreTest, AFailedWriteShowsMessage2AndKeepsTheFile)
 {
     writeRecords({rawAppointment(0, "01.01.2000", "10:00:00", "x")});

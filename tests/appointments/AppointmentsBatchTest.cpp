@@ -130,15 +130,27 @@ TEST_F(AppointmentsBatch, MissingDamagedAndWrongUsage)
     EXPECT_FALSE(QFileInfo::exists(path())); // listing never creates the file
     EXPECT_EQ(run({QStringLiteral("--format"), QStringLiteral("json")}).out, "[]\n");
 
-    const QByteArray damaged = rawAppointment(0, "01.01.1995", "10:00:00", "x") + "abc";
+    // A cut-off tail: the whole records are listed, as the desktop program shows them, with a warning.
+    const QByteArray damaged = rawAppointment(0, "01.01.1995", "10:00:00", "x") + rawFree() +
+                               rawAppointment(0, "02.01.1995", "11:00:00", "y") + "abc";
     write(damaged);
-    const BatchRun broken = run({});
-    EXPECT_EQ(broken.status, 1);
-    EXPECT_TRUE(broken.out.isEmpty());
-    EXPECT_TRUE(broken.err.contains(QStringLiteral("beschädigt"))) << broken.err.toStdString();
+    const BatchRun cut = run({});
+    EXPECT_EQ(cut.status, 0) << cut.err.toStdString();
+    EXPECT_EQ(cut.out, "index\tDatum\tZeit\tMitWem\tInfo\tQuittiert\n"
+                       "0\t01.01.1995\t10:00:00\tx\t\t0\n"
+                       "2\t02.01.1995\t11:00:00\ty\t\t0\n");
+    EXPECT_TRUE(cut.err.contains(QStringLiteral("3 Bytes"))) << cut.err.toStdString();
+    EXPECT_TRUE(cut.err.contains(QStringLiteral("übergangen"))) << cut.err.toStdString();
     QFile f(path());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), damaged);
+    f.close();
+
+    write("abc"); // less than one record: nothing to list
+    const BatchRun shortFile = run({QStringLiteral("--format"), QStringLiteral("json")});
+    EXPECT_EQ(shortFile.status, 0);
+    EXPECT_EQ(shortFile.out, "[]\n");
+    EXPECT_TRUE(shortFile.err.contains(QStringLiteral("übergangen"))) << shortFile.err.toStdString();
 
     EXPECT_EQ(run({QStringLiteral("--format"), QStringLiteral("xml")}).status, 2);
     EXPECT_EQ(run({QStringLiteral("--bald")}).status, 2);
@@ -157,14 +169,19 @@ TEST_F(AppointmentsBatch, TheProgramListsWithoutADisplay)
         process.start(QStringLiteral(KARDENO_BIN_DIR "/kardeno"),
                       QStringList{QStringLiteral("termine"), QStringLiteral("--program-dir"), dir.path()} + options);
         EXPECT_TRUE(process.waitForFinished(60000));
-        return std::make_pair(process.exitCode(), process.readAllStandardOutput());
+        return std::make_tuple(process.exitCode(), process.readAllStandardOutput(),
+                               QString::fromUtf8(process.readAllStandardError()));
     };
-    const auto [status, out] = runProgram({QStringLiteral("--due")});
+    const auto [status, out, err] = runProgram({QStringLiteral("--due")});
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out, "index\tDatum\tZeit\tMitWem\tInfo\tQuittiert\n0\t" + day(-1) + "\t10:00:00\tgestern\t\t0\n");
+    EXPECT_TRUE(err.isEmpty()) << err.toStdString();
 
-    write(QByteArray(341, ' '));
-    EXPECT_EQ(runProgram({}).first, 1);
+    write(rawAppointment(0, day(-1), "10:00:00", "gestern") + QByteArray(341, ' '));
+    const auto [cutStatus, cutOut, cutErr] = runProgram({});
+    EXPECT_EQ(cutStatus, 0);
+    EXPECT_EQ(cutOut, "index\tDatum\tZeit\tMitWem\tInfo\tQuittiert\n0\t" + day(-1) + "\t10:00:00\tgestern\t\t0\n");
+    EXPECT_TRUE(cutErr.contains(QStringLiteral("341 Bytes"))) << cutErr.toStdString();
 }
 
 } // namespace
