@@ -70,7 +70,7 @@ std::optional<PortSettings> parsePortSettings(const QByteArray& text)
     if (colon <= 0)
         return std::nullopt;
     PortSettings settings;
-    settings.portName = text.left(colon + 1).trimmed();
+    settings.portName = text.left(colon).trimmed() + ':';
     if (settings.portName.size() < 2)
         return std::nullopt;
 

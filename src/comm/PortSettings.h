@@ -12,7 +12,7 @@ namespace kardeno {
 // A port settings string such as "COM2:9600,N,8,1": the port with its colon, then baud rate, parity letter,
 // data bits and stop bits, separated by commas. Case and blanks around the parts do not matter.
 struct PortSettings {
-    QByteArray portName; // up to and including the colon, as written ("com2:")
+    QByteArray portName; // up to and including the colon, as written but without blanks ("com2:")
     SerialLine line;     // flow control stays None; it comes from the protocol choice
 };
 

@@ -5,6 +5,8 @@
 #include "settings/ConfigFile.h"
 #include "settings/SettingIndex.h"
 
+#include <QList>
+
 namespace kardeno {
 
 namespace {
@@ -24,6 +26,32 @@ int buttonWithCaption(SerialGroup group, const QByteArray& text, int fallback)
 QByteArray numberCaption(double value)
 {
     return QByteArray::number(value, 'g', 10);
+}
+
+// A settings string in its parts, blanks around each removed: the port up to the colon (the last one before the
+// first comma, as the port is opened) and the baud rate after it, then the parts after each comma.
+struct SettingsParts {
+    QByteArray port; // without its colon
+    QByteArray baud;
+    QList<QByteArray> afterCommas;
+};
+
+SettingsParts splitSettings(const QByteArray& text)
+{
+    QList<QByteArray> commaParts = text.split(',');
+    const QByteArray head = commaParts.takeFirst();
+    SettingsParts parts;
+    const qsizetype colon = head.lastIndexOf(':');
+    if (colon >= 0) {
+        parts.port = head.left(colon).trimmed();
+        parts.baud = head.mid(colon + 1).trimmed();
+    } else { // no port name: the characters where it would stand
+        parts.port = head.left(4).trimmed();
+        parts.baud = head.mid(5).trimmed();
+    }
+    for (const QByteArray& part : commaParts)
+        parts.afterCommas.append(part.trimmed());
+    return parts;
 }
 } // namespace
 
@@ -80,6 +108,8 @@ const SerialDialogControl* serialDialogControl(int id)
 
 int serialGroupOf(int id)
 {
+    if (id == SerialDialogId::DevicePath)
+        return PortGroup;
     for (int group = 0; group < SerialGroupCount; ++group) {
         if (id >= SerialGroupRanges[group].first && id <= SerialGroupRanges[group].last)
             return group;
@@ -87,34 +117,43 @@ int serialGroupOf(int id)
     return -1;
 }
 
+QByteArray devicePathPort(const QByteArray& portSettings)
+{
+    const QByteArray port = splitSettings(portSettings).port;
+    return port.startsWith('/') ? port + ':' : QByteArray();
+}
+
 SerialSelection selectionFromSettings(const QByteArray& portSettings, const QByteArray& protocol)
 {
-    const QByteArray s = portSettings.toUpper();
+    const SettingsParts parts = splitSettings(portSettings.toUpper());
+    const QList<QByteArray>& afterCommas = parts.afterCommas;
     SerialSelection selection{};
 
-    // Data bits: the number that starts one character before the last comma.
-    const qsizetype lastComma = s.lastIndexOf(',');
-    const double dataBits = lastComma >= 1 ? numberAtStart(s.mid(lastComma - 1)) : 0;
+    // Data bits: the part before the last comma.
+    const double dataBits = afterCommas.size() >= 2 ? numberAtStart(afterCommas[afterCommas.size() - 2]) : 0;
     selection[DataBitsGroup] = dataBits == 6 ? 109 : dataBits == 7 ? 110 : 111;
 
-    // Stop bits: the number after the last comma.
-    const double stopBits = lastComma >= 0 ? numberAtStart(s.mid(lastComma + 1)) : 0;
+    // Stop bits: the part after the last comma.
+    const double stopBits = afterCommas.isEmpty() ? 0 : numberAtStart(afterCommas.last());
     selection[StopBitsGroup] = stopBits == 1 ? 113 : stopBits == 2 ? 115 : 114;
 
     // Parity: the letter after the first comma.
-    const qsizetype firstComma = s.indexOf(',');
-    const char parity = firstComma >= 0 && firstComma + 1 < s.size() ? s[firstComma + 1] : 'N';
+    const char parity = !afterCommas.isEmpty() && !afterCommas[0].isEmpty() ? afterCommas[0][0] : 'N';
     const QByteArray parities = "NEOMS";
     const qsizetype parityIndex = parities.indexOf(parity);
     selection[ParityGroup] = parityIndex >= 0 ? 117 + int(parityIndex) : 117;
 
-    // Baud: the number from the sixth character on.
-    const double baud = numberAtStart(s.mid(5).trimmed());
+    // Baud: the number after the port's colon.
+    const double baud = numberAtStart(parts.baud);
     selection[BaudGroup] = buttonWithCaption(BaudGroup, numberCaption(baud), SerialDialogId::Baud38400);
 
-    // Port: the first four characters.
-    const QByteArray port = s.left(4).trimmed();
-    selection[PortGroup] = port == "COM1" ? 123 : port == "COM2" ? 124 : port == "COM3" ? 125 : SerialDialogId::Com4;
+    // Port: COM1 to COM3, a device path, and anything else COM4.
+    const QByteArray& port = parts.port;
+    selection[PortGroup] = port == "COM1"         ? 123
+                           : port == "COM2"       ? 124
+                           : port == "COM3"       ? 125
+                           : port.startsWith('/') ? SerialDialogId::DevicePath
+                                                  : SerialDialogId::Com4;
 
     // Protocol: 128 + its number; a number the dialog does not offer counts as 0, as it does for the port.
     const double choice = numberAtStart(protocol);
@@ -122,14 +161,15 @@ SerialSelection selectionFromSettings(const QByteArray& portSettings, const QByt
     return selection;
 }
 
-QByteArray portSettingsOf(const SerialSelection& selection)
+QByteArray portSettingsOf(const SerialSelection& selection, const QByteArray& devicePort)
 {
     auto caption = [&](SerialGroup group) {
         const SerialDialogControl* control = serialDialogControl(selection[group]);
         return control ? QByteArray(control->caption).trimmed() : QByteArray();
     };
+    const QByteArray port = selection[PortGroup] == SerialDialogId::DevicePath ? devicePort : caption(PortGroup);
     const QByteArray parity = caption(ParityGroup);
-    return caption(PortGroup) + caption(BaudGroup) + ',' + parity.mid(2, 1) + ',' + caption(DataBitsGroup) + ',' +
+    return port + caption(BaudGroup) + ',' + parity.mid(2, 1) + ',' + caption(DataBitsGroup) + ',' +
            caption(StopBitsGroup);
 }
 
@@ -138,10 +178,11 @@ QByteArray protocolOf(const SerialSelection& selection)
     return QByteArray::number(selection[ProtocolGroup] - SerialDialogId::XonXoff);
 }
 
-bool acceptSerialSelection(AppContext& context, SerialDevice& device, const SerialSelection& selection)
+bool acceptSerialSelection(AppContext& context, SerialDevice& device, const SerialSelection& selection,
+                           const QByteArray& devicePort)
 {
     auto& texts = context.settings.settingTexts;
-    texts[SettingText::SerialPort] = portSettingsOf(selection);
+    texts[SettingText::SerialPort] = portSettingsOf(selection, devicePort);
     texts[SettingText::SerialProtocol] = protocolOf(selection);
     ModemPort port(context, device);
     if (!port.test())

@@ -152,6 +152,61 @@ TEST_F(CommWindows, SerialPortDialogShowsTheSettingsAndSavesTheChoice)
     EXPECT_TRUE(saved.readAll().contains("COM3:2400,E,7,1"));
 }
 
+TEST_F(CommWindows, SerialPortDialogKeepsADevicePathAsAFurtherChoice)
+{
+    auto checkedPort = [](const SerialPortDialog& dialog) {
+        QList<int> checked;
+        for (int id : {123, 124, 125, 126, int(SerialDialogId::DevicePath)}) {
+            if (dialog.control(id) && dialog.control(id)->isChecked())
+                checked << id;
+        }
+        return checked;
+    };
+    ScriptedSerialDevice device;
+    {
+        SerialPortDialog plain(context, device);
+        EXPECT_EQ(plain.control(SerialDialogId::DevicePath), nullptr); // no device path: the COM ports only
+        EXPECT_EQ(plain.control(SerialDialogId::Ok)->geometry(), QRect(15, 280, 125, 50));
+    }
+
+    setting(SettingText::SerialPort) = " /dev/ttyUSB0 :9600, n ,8,1";
+    setting(SettingText::SerialProtocol) = "2";
+    {
+        SerialPortDialog dialog(context, device);
+        dialog.show();
+        QAbstractButton* path = dialog.control(SerialDialogId::DevicePath);
+        ASSERT_NE(path, nullptr);
+        EXPECT_EQ(path->text(), QStringLiteral("/dev/ttyUSB0:"));
+        EXPECT_EQ(checkedPort(dialog), QList<int>{SerialDialogId::DevicePath});
+        EXPECT_TRUE(dialog.control(105)->isChecked()); // 9600
+        EXPECT_TRUE(dialog.control(117)->isChecked()); // (&N) keine
+        // The third row lies inside the grown frame, above the push buttons, inside the dialog.
+        const QRect frame = dialog.findChild<QWidget*>(QStringLiteral("control127"))->geometry();
+        EXPECT_TRUE(frame.contains(path->geometry())) << frame.height();
+        EXPECT_LT(frame.bottom(), dialog.control(SerialDialogId::Ok)->y());
+        EXPECT_LE(dialog.control(SerialDialogId::Ok)->geometry().bottom(), dialog.height());
+        EXPECT_EQ(dialog.size(), QSize(511, 377));
+
+        // Away and back again within the port group.
+        QTest::mouseClick(dialog.control(124), Qt::LeftButton);
+        EXPECT_EQ(checkedPort(dialog), QList<int>{124});
+        QTest::mouseClick(path, Qt::LeftButton);
+        EXPECT_EQ(checkedPort(dialog), QList<int>{SerialDialogId::DevicePath});
+        QTest::mouseClick(dialog.control(SerialDialogId::Ok), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(setting(SettingText::SerialPort), "/dev/ttyUSB0:9600,N,8,1");
+    EXPECT_EQ(setting(SettingText::SerialProtocol), "2");
+    EXPECT_EQ(device.opened, QStringList{QStringLiteral("/dev/ttyUSB0")});
+
+    // Choosing a COM port instead replaces the path.
+    SerialPortDialog again(context, device);
+    again.show();
+    QTest::mouseClick(again.control(124), Qt::LeftButton);
+    QTest::mouseClick(again.control(SerialDialogId::Ok), Qt::LeftButton);
+    EXPECT_EQ(setting(SettingText::SerialPort), "COM2:9600,N,8,1");
+}
+
 TEST_F(CommWindows, SerialPortDialogStaysOpenWhenThePortFailsAndCancelReloads)
 {
     setting(SettingText::SerialPort) = "com2:9600,n,8,1";

@@ -43,6 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"COM2:9600,N,8,1", "COM2:", "/dev/ttyS1", 9600, Parity::None, 8, StopBits::One},
         ParseCase{"COM3:96,o,6,2", "COM3:", "/dev/ttyS2", 9600, Parity::Odd, 6, StopBits::Two},
         ParseCase{"COM4: 19200 , M , 8 , 1.5", "COM4:", "/dev/ttyS3", 19200, Parity::Mark, 8, StopBits::OneAndHalf},
+        ParseCase{" com1 : 2400,e,7,1 ", "com1:", "/dev/ttyS0", 2400, Parity::Even, 7, StopBits::One},
+        ParseCase{" /dev/ttyACM0 :9600,N,8,1", "/dev/ttyACM0:", "/dev/ttyACM0", 9600, Parity::None, 8, StopBits::One},
         ParseCase{"com2:1000,s,5,1", "com2:", "/dev/ttyS1", 1000, Parity::Space, 5, StopBits::One},
         ParseCase{"/dev/ttyUSB0:38400,N,8,1", "/dev/ttyUSB0:", "/dev/ttyUSB0", 38400, Parity::None, 8, StopBits::One},
         ParseCase{"/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0:115200,N,8,1",
@@ -93,7 +95,7 @@ TEST_P(SerialDialogSelection, FollowsTheSettingsString)
     const SelectionCase& c = GetParam();
     const SerialSelection selection = selectionFromSettings(c.settings, c.protocol);
     EXPECT_EQ(selection, c.selected) << c.settings;
-    EXPECT_EQ(portSettingsOf(selection), QByteArray(c.written));
+    EXPECT_EQ(portSettingsOf(selection, devicePathPort(c.settings)), QByteArray(c.written));
     EXPECT_EQ(protocolOf(selection), QByteArray(c.protocolWritten));
 }
 
@@ -109,8 +111,31 @@ INSTANTIATE_TEST_SUITE_P(
         // Anything unknown: parity none, 8 data bits, 1.5 stop bits, port COM4, protocol Xon/Xoff.
         SelectionCase{"LPT1:600,X,5,3", "9", {101, 111, 114, 117, 126, 128}, "COM4:600,N,8,1.5", "0"},
         SelectionCase{"", "", {107, 111, 114, 117, 126, 128}, "COM4:38400,N,8,1.5", "0"},
-        // The rates are read from the sixth character on: a port name of another length shifts them.
-        SelectionCase{"/dev/ttyUSB0:9600,O,7,1", "1", {107, 110, 113, 119, 126, 129}, "COM4:38400,O,7,1", "1"}));
+        // Blanks around the parts do not count.
+        SelectionCase{" com1 : 2400 , e , 7 , 1 ", "", {103, 110, 113, 118, 123, 128}, "COM1:2400,E,7,1", "0"},
+        SelectionCase{"COM3:4800, o ,6 ,2", " 2", {104, 109, 115, 119, 125, 130}, "COM3:4800,O,6,2", "2"},
+        // A device path is a further port choice and is written back in its own case.
+        SelectionCase{"/dev/ttyUSB0:9600,O,7,1", "1", {105, 110, 113, 119, 135, 129}, "/dev/ttyUSB0:9600,O,7,1", "1"},
+        SelectionCase{
+            " /dev/ttyACM0 : 19200 , e , 8 , 2 ", "", {106, 111, 115, 118, 135, 128}, "/dev/ttyACM0:19200,E,8,2", "0"},
+        SelectionCase{"/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0:115200,N,8,1",
+                      "2",
+                      {107, 111, 113, 117, 135, 130},
+                      "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0:38400,N,8,1",
+                      "2"}));
+
+TEST(SerialDialogSelection, OnlyADevicePathIsAFurtherPort)
+{
+    EXPECT_EQ(devicePathPort("/dev/ttyUSB0:9600,N,8,1"), "/dev/ttyUSB0:");
+    EXPECT_EQ(devicePathPort("  /dev/Modem X :9600,N,8,1"), "/dev/Modem X:");
+    EXPECT_EQ(devicePathPort("COM2:9600,N,8,1"), "");
+    EXPECT_EQ(devicePathPort("ttyUSB0:9600,N,8,1"), "");
+    EXPECT_EQ(devicePathPort(""), "");
+    // The further choice writes the device path it is given.
+    SerialSelection selection = selectionFromSettings("COM2:9600,N,8,1", "");
+    selection[PortGroup] = SerialDialogId::DevicePath;
+    EXPECT_EQ(portSettingsOf(selection, "/dev/ttyS5:"), "/dev/ttyS5:9600,N,8,1");
+}
 
 TEST(SerialDialogControls, GroupsAreTheIdRanges)
 {
@@ -119,6 +144,7 @@ TEST(SerialDialogControls, GroupsAreTheIdRanges)
     EXPECT_EQ(serialGroupOf(108), -1); // the group box
     EXPECT_EQ(serialGroupOf(114), StopBitsGroup);
     EXPECT_EQ(serialGroupOf(126), PortGroup);
+    EXPECT_EQ(serialGroupOf(SerialDialogId::DevicePath), PortGroup);
     EXPECT_EQ(serialGroupOf(130), ProtocolGroup);
     EXPECT_EQ(serialGroupOf(132), -1);
     int radios = 0;

@@ -50,6 +50,7 @@ SerialPortDialog::SerialPortDialog(AppContext& context, SerialDevice& device, QW
         widget->setObjectName(QStringLiteral("control%1").arg(c.id));
         widget->setGeometry(c.x, c.y, c.width, c.height);
     }
+    addDevicePathChoice();
     connect(control(SerialDialogId::Ok), &QAbstractButton::clicked, this, [this] { m_guard.run([this] { accepted(); }); });
     connect(control(SerialDialogId::Help), &QAbstractButton::clicked, this,
             [] { showHelpTopic(QStringLiteral("Schnittstellendialog")); });
@@ -59,6 +60,32 @@ SerialPortDialog::SerialPortDialog(AppContext& context, SerialDevice& device, QW
     select(selectionFromSettings(texts[SettingText::SerialPort], texts[SettingText::SerialProtocol]));
     qobject_cast<QPushButton*>(control(SerialDialogId::Ok))->setDefault(true);
     control(SerialDialogId::Ok)->setFocus();
+}
+
+// A device path in the settings ("/dev/ttyUSB0:") is a further port choice, in a third row of "Schnittstelle":
+// the frame grows and the push buttons move down by the room it takes.
+void SerialPortDialog::addDevicePathChoice()
+{
+    m_devicePort = devicePathPort(m_context.settings.settingTexts[SettingText::SerialPort]);
+    if (m_devicePort.isEmpty())
+        return;
+    constexpr int RowHeight = 30;
+    constexpr int ExtraRoom = 15;
+    auto* frame = findChild<QWidget*>(QStringLiteral("control%1").arg(SerialDialogId::PortFrame));
+    frame->resize(frame->width(), frame->height() + RowHeight);
+    for (const int id : {SerialDialogId::Ok, SerialDialogId::Help, SerialDialogId::Cancel})
+        control(id)->move(control(id)->x(), control(id)->y() + ExtraRoom);
+
+    const QString path = QString::fromLocal8Bit(m_devicePort);
+    auto* radio = new QRadioButton(this);
+    radio->setObjectName(QStringLiteral("control%1").arg(SerialDialogId::DevicePath));
+    radio->setGeometry(25, 250, 185, 25);
+    const int textWidth = radio->width() - radio->iconSize().width() - 12;
+    QString shown = radio->fontMetrics().elidedText(path, Qt::ElideMiddle, textWidth);
+    radio->setText(shown.replace(QLatin1Char('&'), QLatin1String("&&")));
+    radio->setToolTip(path);
+    m_groups[PortGroup]->addButton(radio, SerialDialogId::DevicePath);
+    m_controls.insert(SerialDialogId::DevicePath, radio);
 }
 
 SerialSelection SerialPortDialog::selection() const
@@ -80,7 +107,7 @@ void SerialPortDialog::select(const SerialSelection& selection)
 void SerialPortDialog::accepted()
 {
     const SerialSelection chosen = selection();
-    if (acceptSerialSelection(m_context, m_device, chosen))
+    if (acceptSerialSelection(m_context, m_device, chosen, m_devicePort))
         accept();
     else
         select(chosen);

@@ -12,8 +12,9 @@ class QButtonGroup;
 namespace kardeno {
 
 // "serielle Schnittstelle einrichten": the port, baud rate, parity, data bits, stop bits and protocol of the
-// modem. "&OK" stores the choice, tests the port and saves the configuration (the dialog stays open when the test
-// fails); "&Abbruch", Esc and the close box read every setting again from the configuration file.
+// modem. A device path that the settings name as the port is offered beside "COM1:" to "COM4:" and kept. "&OK" stores
+// the choice, tests the port and saves the configuration (the dialog stays open when the test fails); "&Abbruch", Esc
+// and the close box read every setting again from the configuration file.
 class SerialPortDialog : public QDialog {
     Q_OBJECT
 public:
@@ -27,11 +28,13 @@ public:
     void reject() override;
 
 private:
+    void addDevicePathChoice();
     void select(const SerialSelection& selection);
     void accepted();
 
     AppContext& m_context;
     SerialDevice& m_device;
+    QByteArray m_devicePort; // the device path the settings name, offered as a further port ("/dev/ttyUSB0:")
     QHash<int, QAbstractButton*> m_controls;
     std::array<QButtonGroup*, SerialGroupCount> m_groups{};
     ModalGuard m_guard{*this};
