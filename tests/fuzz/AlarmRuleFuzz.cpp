@@ -1,6 +1,7 @@
 // libFuzzer target for the appointment record and the alarm rule. The input is one appointment record followed by
 // the texts of today and now. Any bytes must be handled without a crash; an appointment dated earlier than today
-// by year is always due; a record written from the fields read reads back the same fields.
+// by year (at the fixed positions, or as typed) is always due; a record written from the fields read reads back the
+// same fields.
 #include "appointments/AlarmRule.h"
 #include "appointments/AppointmentRecord.h"
 
@@ -33,6 +34,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!isDue(earlier, today, now))
             std::abort();
     }
+
+    // A date typed as people do and earlier by year than a typed today is due as well.
+    const std::optional<DateNumbers> typedToday = typedDate(today);
+    if (typedToday && typedToday->year > 1980) {
+        AppointmentRecord typed;
+        typed.setField(AppointmentRecord::Datum, "31.12.80");
+        typed.setField(AppointmentRecord::Zeit, record.field(AppointmentRecord::Zeit));
+        if (!isDue(typed, today, now))
+            std::abort();
+    }
+    typedTime(record.field(AppointmentRecord::Zeit));
 
     AppointmentRecord copy;
     for (int f = 0; f < AppointmentRecord::FieldCount; ++f) {

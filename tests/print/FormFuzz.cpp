@@ -30,6 +30,13 @@ private:
 
 } // namespace
 
+// The fuzzer draws into PDF pages only: it needs no display and must not use one.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     kardeno::test::ensureGuiApp();
