@@ -4,6 +4,7 @@
 #include "cli/AddressRows.h"
 #include "cli/BatchContext.h"
 #include "platform/CodePage.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -134,9 +135,10 @@ int runAppointmentsCommand(BatchContext& batch)
         writer.end();
         return ExitOk;
     }
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-        batch.message(QStringLiteral("Die Termindatei %1 kann nicht gelesen werden.").arg(path));
+    QFile file;
+    QString why;
+    if (!openRegularFile(file, path, &why)) {
+        batch.message(QStringLiteral("Die Termindatei %1 kann nicht gelesen werden: %2").arg(path, why));
         return ExitError;
     }
     // The desktop program reads the whole records of the file and passes over a cut-off tail; so does the list.

@@ -134,4 +134,13 @@ bool BatchContext::checkDatabaseReadable()
     return true;
 }
 
+bool BatchContext::refusesOutput(const QString& outputPath, const QList<ProgramInput>& inputs)
+{
+    const std::optional<ProgramInput> input = inputOverwrittenBy(outputPath, inputs);
+    if (!input)
+        return false;
+    showMessage(*app.alerts, ButtonSet::Cancel, Message::OutputIsInput, {0, inputDetail(*input, outputPath), false});
+    return true;
+}
+
 } // namespace kardeno

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ProgramInputs.h"
 #include "platform/ScriptedAlerts.h"
 #include "settings/AppContext.h"
 
@@ -68,6 +69,10 @@ struct BatchContext {
     // Opens nothing: checks that the current main file exists and has whole records (message 3 otherwise).
     // On failure the message is written and false returned.
     bool checkDatabaseReadable();
+
+    // An output at outputPath that would overwrite one of the inputs is refused before anything is written: the
+    // message names the input, and the command ends with ExitUsage. True when refused.
+    bool refusesOutput(const QString& outputPath, const QList<ProgramInput>& inputs);
 };
 
 } // namespace kardeno

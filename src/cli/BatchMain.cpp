@@ -29,6 +29,7 @@
 #include "platform/FileLock.h"
 #include "platform/QtTranslation.h"
 #include "settings/ConfigFile.h"
+#include "settings/StateFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -137,6 +138,7 @@ void prepareContext(BatchContext& batch, const QString& programDir, const std::o
 {
     AppState& state = batch.app.state;
     state = initialState(QDir::cleanPath(QDir(programDir).absolutePath()), processEnvironment());
+    removeLeftoverWorkFiles(state); // what an earlier run that was killed left behind
     batch.app.settings = initialSettings(state, *batch.app.clock);
 
     const QString configPath = findConfigFile(state);

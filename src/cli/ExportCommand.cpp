@@ -65,6 +65,12 @@ int runExportCommand(BatchContext& batch)
     }
     if (!batch.checkDatabaseReadable())
         return ExitError;
+    const QString outPath = QFileInfo(*out).absoluteFilePath();
+    QList<ProgramInput> inputs = exportInputs(state, definitionPath);
+    if (listFile)
+        inputs.append({*listFile, QStringLiteral("Listendatei")});
+    if (batch.refusesOutput(outPath, inputs))
+        return ExitUsage;
 
     AddressDatabase db(batch.app, FileAccess::ReadOnly);
     std::vector<std::int32_t> indexes;
@@ -84,7 +90,7 @@ int runExportCommand(BatchContext& batch)
     const QString listPath = printListPath(state);
     writePrintList(listPath, indexes);
     SilentProgress progress;
-    writeExportFile(db, definitionPath, listPath, qint64(indexes.size()), QFileInfo(*out).absoluteFilePath(),
+    writeExportFile(db, definitionPath, listPath, qint64(indexes.size()), outPath,
                     oem ? FormOutputMode::OemFile : FormOutputMode::AnsiFile, progress);
     batch.out.write(QStringLiteral("%1 Adresse(n) exportiert.\n").arg(indexes.size()).toUtf8());
     return ExitOk;

@@ -88,6 +88,11 @@ int runLabelsCommand(BatchContext& batch)
     }
     if (!batch.checkDatabaseReadable())
         return ExitError;
+    QList<ProgramInput> inputs = jobInputs(batch.app.state, formPath);
+    if (layoutFile)
+        inputs.append({*layoutFile, QStringLiteral("Aufkleberdatei")});
+    if (refusesPrintOutputs(batch, pdf, pictures, inputs))
+        return ExitUsage;
 
     CupsPrinterCatalog catalog;
     const std::optional<PrintDestination> destination =

@@ -1,35 +1,25 @@
 #include "cli/PngPages.h"
 
 #include "cli/Interrupts.h"
-#include "platform/WholeFileSave.h"
+#include "platform/FileError.h"
+#include "platform/OutputFileSet.h"
 #include "print/PreviewPages.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QSet>
 
 namespace kardeno {
 namespace {
 
-// The picture as a PNG file, whole or not at all: written unbuffered, so that a full disk shows before the commit.
-bool writePicture(const QImage& picture, const QString& path, QString& cause)
+QByteArray pngBytes(const QImage& picture)
 {
-    if (picture.isNull()) {
-        cause = QStringLiteral("Die Seite kann nicht gezeichnet werden.");
-        return false;
-    }
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(file, png) || !file.commit()) {
-        cause = file.errorString();
-        return false;
-    }
-    return true;
+    return png;
 }
 
 QString pageFileName(int page, int digits)
@@ -37,10 +27,10 @@ QString pageFileName(int page, int digits)
     return QStringLiteral("Seite-%1.png").arg(page, digits, 10, QLatin1Char('0'));
 }
 
-void removeFiles(QDir& dir, const QStringList& names)
+bool isPagePicture(const QString& name)
 {
-    for (const QString& name : names)
-        dir.remove(name);
+    static const QRegularExpression pagePicture(QStringLiteral("^Seite-\\d+\\.png$"));
+    return pagePicture.match(name).hasMatch();
 }
 
 } // namespace
@@ -72,6 +62,18 @@ std::optional<PngOutput> pngOutput(const std::optional<QString>& png, const std:
     return output;
 }
 
+std::optional<ProgramInput> pictureOverwritesInput(const PngOutput& output, const QList<ProgramInput>& inputs)
+{
+    const QDir dir(output.dir);
+    for (const QString& name : dir.entryList({QStringLiteral("Seite-*.png")}, QDir::Files | QDir::System)) {
+        if (!isPagePicture(name))
+            continue;
+        if (const std::optional<ProgramInput> input = inputOverwrittenBy(dir.filePath(name), inputs))
+            return input;
+    }
+    return std::nullopt;
+}
+
 int writePngPages(BatchContext& batch, PreviewPages& pages, const PngOutput& output)
 {
     const QString aborted = QStringLiteral("Der Druck wurde abgebrochen.");
@@ -87,43 +89,43 @@ int writePngPages(BatchContext& batch, PreviewPages& pages, const PngOutput& out
         batch.message(QStringLiteral("Es wurde nichts gedruckt."));
         return ExitError;
     }
-    QDir dir(output.dir);
-    if (!dir.mkpath(QStringLiteral("."))) {
-        batch.message(QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.").arg(output.dir));
+    // The pictures of this printout replace those of an earlier one only as a whole set.
+    OutputFileSet pictures(output.dir);
+    const auto failed = [&] {
+        batch.message(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                          .arg(pictures.errorPath(), systemErrorText(pictures.error())));
+        return ExitError;
+    };
+    if (!pictures.open()) {
+        const QString text = QFileInfo(output.dir).isDir()
+                                 ? QStringLiteral("In den Ordner \"%1\" kann nicht geschrieben werden: %2")
+                                 : QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden: %2");
+        batch.message(text.arg(output.dir, systemErrorText(pictures.error())));
         return ExitError;
     }
 
     const int digits = std::max(4, static_cast<int>(QString::number(count).size()));
-    QStringList written;
-    QSet<QString> writtenNames;
     for (int page = 0; page < count; ++page) {
         if (InterruptCatcher::caught()) {
-            removeFiles(dir, written);
+            pictures.discard();
             batch.message(aborted);
             return ExitError;
         }
-        const QString name = pageFileName(page + 1, digits);
         const QImage picture = pages.renderPage(page, output.dpi);
-        QString cause;
-        if (!writePicture(picture, dir.filePath(name), cause)) {
-            removeFiles(dir, written);
-            batch.message(
-                QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(dir.filePath(name), cause));
+        if (picture.isNull()) {
+            pictures.discard();
+            batch.message(QStringLiteral("Die Seite %1 kann nicht gezeichnet werden.").arg(page + 1));
             return ExitError;
         }
-        written << name;
-        writtenNames.insert(name);
+        if (!pictures.add(pageFileName(page + 1, digits), pngBytes(picture)))
+            return failed();
     }
-
     // Pictures of an earlier, longer printout would pass for pages of this one.
-    const QRegularExpression pagePicture(QStringLiteral("^Seite-\\d+\\.png$"));
-    for (const QString& name : dir.entryList({QStringLiteral("Seite-*.png")}, QDir::Files)) {
-        if (pagePicture.match(name).hasMatch() && !writtenNames.contains(name))
-            dir.remove(name);
-    }
+    if (!pictures.commit(isPagePicture))
+        return failed();
     batch.out.write(QStringLiteral("%1 Seite(n) als PNG in %2 geschrieben.\n")
                         .arg(count)
-                        .arg(QDir::toNativeSeparators(dir.absolutePath()))
+                        .arg(QDir::toNativeSeparators(QDir(output.dir).absolutePath()))
                         .toUtf8());
     return ExitOk;
 }

@@ -28,10 +28,13 @@ struct PngOutput {
 std::optional<PngOutput> pngOutput(const std::optional<QString>& png, const std::optional<QString>& dpi,
                                    QString& problem);
 
+// The input that a picture of an earlier call in the directory is (a page picture would replace it).
+std::optional<ProgramInput> pictureOverwritesInput(const PngOutput& output, const QList<ProgramInput>& inputs);
+
 // Counts the pages and writes each into the directory (made when missing). Pictures Seite-*.png that an earlier
-// call left there are replaced: afterwards the directory holds the pictures of this printout only. An interrupt
-// removes the pictures written so far. Returns the exit status; the outcome is written to the output or as a
-// message.
+// call left there are replaced as a whole set (OutputFileSet): afterwards the directory holds the pictures of this
+// printout only, and a failure or an interrupt leaves the earlier pictures as they were. Returns the exit status;
+// the outcome is written to the output or as a message.
 int writePngPages(BatchContext& batch, PreviewPages& pages, const PngOutput& output);
 
 } // namespace kardeno

@@ -5,6 +5,7 @@
 #include "db/AddressDatabase.h"
 #include "platform/CodePage.h"
 #include "platform/Environment.h"
+#include "platform/FileError.h"
 #include "print/FormExpander.h"
 #include "print/FormJob.h"
 #include "print/PreviewPages.h"
@@ -94,6 +95,11 @@ int runPrintCommand(BatchContext& batch)
     }
     if (!batch.checkDatabaseReadable())
         return ExitError;
+    QList<ProgramInput> inputs = jobInputs(state, formPath);
+    if (listFile)
+        inputs.append({*listFile, QStringLiteral("Listendatei")});
+    if (refusesPrintOutputs(batch, pdf, pictures, inputs))
+        return ExitUsage;
 
     CupsPrinterCatalog catalog;
     const int slot = slotForForm(batch.app.settings, formPath);
@@ -128,7 +134,7 @@ int runPrintCommand(BatchContext& batch)
             // A list form prints its pages once, over the chosen addresses.
             if (!writeOwnListFile(ownList, indexes)) {
                 batch.message(QStringLiteral("Die Listendatei %1 kann nicht geschrieben werden: %2")
-                                  .arg(ownList.fileName(), ownList.errorString()));
+                                  .arg(ownList.fileName(), fileErrorText(ownList)));
                 return ExitError;
             }
             request.documentName = DocumentName::AddressList;

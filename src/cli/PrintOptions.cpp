@@ -187,6 +187,21 @@ std::optional<PrintDestination> batchDestination(BatchContext& batch, CupsPrinte
     return destination;
 }
 
+bool refusesPrintOutputs(BatchContext& batch, const std::optional<QString>& pdf,
+                         const std::optional<PngOutput>& pictures, const QList<ProgramInput>& inputs)
+{
+    if (pdf && batch.refusesOutput(QFileInfo(*pdf).absoluteFilePath(), inputs))
+        return true;
+    if (!pictures)
+        return false;
+    const std::optional<ProgramInput> input = pictureOverwritesInput(*pictures, inputs);
+    if (!input)
+        return false;
+    showMessage(*batch.app.alerts, ButtonSet::Cancel, Message::OutputIsInput,
+                {0, inputDetail(*input, QDir(pictures->dir).absolutePath()), false});
+    return true;
+}
+
 FormJobTarget batchTarget(const PrintDestination& destination, PrinterCatalog& catalog,
                           PrintProgressWindow& monitor)
 {

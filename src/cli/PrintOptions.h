@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/BatchContext.h"
+#include "cli/PngPages.h"
 #include "db/AddressRecord.h"
 #include "print/FormJob.h"
 #include "print/PrintJob.h"
@@ -70,6 +71,11 @@ int reportUnprinted(BatchContext& batch, PrintJob::Outcome outcome, const QStrin
 std::optional<PrintDestination> batchDestination(BatchContext& batch, CupsPrinterCatalog& catalog, int slot,
                                                  const std::optional<QString>& pdf,
                                                  const std::optional<QString>& printer);
+
+// A PDF file or page pictures that would overwrite one of the inputs are refused with the message: true when
+// refused (the command then ends with ExitUsage before anything is written).
+bool refusesPrintOutputs(BatchContext& batch, const std::optional<QString>& pdf,
+                         const std::optional<PngOutput>& pictures, const QList<ProgramInput>& inputs);
 
 // A batch job on the destination: an interrupt (the monitor) aborts it, and the first failure ends it unprinted.
 FormJobTarget batchTarget(const PrintDestination& destination, PrinterCatalog& catalog,

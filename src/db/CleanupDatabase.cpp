@@ -4,9 +4,9 @@
 #include "db/ProgressScope.h"
 #include "db/RecordFile.h"
 #include "db/RecordScan.h"
-#include "db/ReplacementFile.h"
 #include "platform/Alerts.h"
 #include "platform/FileLock.h"
+#include "platform/ReplacementFile.h"
 
 #include <algorithm>
 #include <vector>

@@ -81,7 +81,7 @@ void DatabaseCommands::removeIfExists(const QString& path)
     QFile file(path);
     if (file.exists() && !file.remove())
         throw FileError(file,
-                        QStringLiteral("Die Datei %1 kann nicht gelöscht werden: %2").arg(path, file.errorString()));
+                        QStringLiteral("Die Datei %1 kann nicht gelöscht werden: %2").arg(path, fileErrorText(file)));
 }
 
 void DatabaseCommands::openDatabase()

@@ -1,6 +1,7 @@
 #include "db/RecordFile.h"
 
 #include "platform/FileError.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 
@@ -17,15 +18,6 @@ namespace kardeno {
 
 namespace {
 
-int openRetrying(const QByteArray& path, int flags)
-{
-    int fd = -1;
-    do {
-        fd = ::open(path.constData(), flags | O_CLOEXEC, 0644);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
 bool mayOnlyRead(int error)
 {
     return error == EACCES || error == EPERM || error == EROFS;
@@ -39,17 +31,18 @@ void RecordFile::open(const QString& path, FileAccess access)
     const QByteArray native = QFile::encodeName(path);
     int writeError = 0;
     int fd = -1;
+    mode_t foundMode = 0;
     if (access == FileAccess::ReadWrite) {
-        fd = openRetrying(native, O_RDWR | O_CREAT);
+        fd = openRegularFile(native, O_RDWR | O_CREAT, 0644, &foundMode);
         if (fd < 0 && mayOnlyRead(errno)) {
             writeError = errno;
-            fd = openRetrying(native, O_RDONLY);
+            fd = openRegularFile(native, O_RDONLY, 0644, &foundMode);
             if (fd < 0)
                 errno = writeError; // neither written nor created: the first refusal is the cause
         }
     } else {
         writeError = EBADF;
-        fd = openRetrying(native, O_RDONLY);
+        fd = openRegularFile(native, O_RDONLY, 0644, &foundMode);
         if (fd < 0 && errno == ENOENT) {
             m_absent = true;
             m_path = path;
@@ -60,12 +53,9 @@ void RecordFile::open(const QString& path, FileAccess access)
     }
     if (fd < 0) {
         const int error = errno;
+        if (foundMode != 0 && !S_ISDIR(foundMode))
+            throw FileOpenError(error, notRegularFileText(foundMode) + QStringLiteral(": ") + path);
         throw FileOpenError(FileError::onPath(error, path));
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        throw FileOpenError(FileError::onPath(EISDIR, path));
     }
     m_fd = fd;
     m_path = path;

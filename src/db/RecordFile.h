@@ -26,7 +26,8 @@ public:
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
 
-    // Throws FileOpenError when the file can neither be opened nor created.
+    // Throws FileOpenError when the file can neither be opened nor created, and when the name is no regular file (a
+    // directory, a FIFO, a device).
     void open(const QString& path, FileAccess access = FileAccess::ReadWrite);
     void close();
     bool isOpen() const { return m_fd >= 0 || m_absent; }

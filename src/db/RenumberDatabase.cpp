@@ -6,6 +6,7 @@
 #include "db/RecordScan.h"
 #include "platform/Alerts.h"
 #include "platform/FileLock.h"
+#include "platform/ReplacementFile.h"
 #include "settings/NumberText.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@ namespace kardeno {
 namespace {
 
 constexpr int ChunkRecords = 2048;
+const QString TempName = QStringLiteral("Renumber.TMP");
 
 // Puts the new number into the record; true when the record has to be stored.
 bool renumberRecord(char* record, const QByteArray& number)
@@ -44,8 +46,13 @@ MaintenanceResult renumberDatabase(const QString& mainPath, double firstCustomer
     lock.lockOrThrow(mainPath, LockMode::Exclusive);
     RecordFile main(AddressRecord::Size);
     main.open(mainPath);
+    ReplacementFile output(mainPath, TempName);
+    if (!output.open())
+        output.throwLastError();
+
     ProgressScope scope(progress);
     const std::int32_t count = main.count();
+    bool changed = false;
     std::vector<char> chunk(std::size_t(ChunkRecords) * AddressRecord::Size);
     for (std::int32_t first = 0; first < count; first += ChunkRecords) {
         const int wanted = std::min<std::int32_t>(ChunkRecords, count - first);
@@ -54,12 +61,16 @@ MaintenanceResult renumberDatabase(const QString& mainPath, double firstCustomer
         for (int k = 0; k < wanted; ++k) {
             const std::int32_t index = first + k;
             char* record = chunk.data() + std::size_t(k) * AddressRecord::Size;
-            if (renumberRecord(record, formatNumber(index + firstCustomerNumber)) && !main.write(index, record))
-                main.throwLastError();
+            changed = renumberRecord(record, formatNumber(index + firstCustomerNumber)) || changed;
             if (scope.stepAndCheckCancel(index, count - 1))
                 return MaintenanceResult::Cancelled;
         }
+        if (!output.append(chunk.data(), qint64(wanted) * AddressRecord::Size))
+            output.throwLastError();
     }
+    main.close();
+    if (changed && !output.commit())
+        output.throwLastError();
     return MaintenanceResult::Done;
 }
 

@@ -81,7 +81,7 @@ std::vector<std::int32_t> readCustomerList(const QString& path)
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly))
-        throw FileError(file, file.errorString() + QStringLiteral(": ") + path);
+        throw FileError::onFile(file, path);
     return parseCustomerList(file.readAll());
 }
 

@@ -3,12 +3,12 @@
 #include "db/ProgressScope.h"
 #include "db/RecordFile.h"
 #include "db/RecordScan.h"
-#include "db/ReplacementFile.h"
 #include "db/SortKeys.h"
 #include "db/SortWriter.h"
 #include "platform/Alerts.h"
 #include "platform/FileError.h"
 #include "platform/FileLock.h"
+#include "platform/ReplacementFile.h"
 
 #include <QStorageInfo>
 

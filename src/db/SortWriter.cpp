@@ -3,8 +3,8 @@
 #include "db/AddressRecord.h"
 #include "db/ProgressScope.h"
 #include "db/RecordFile.h"
-#include "db/ReplacementFile.h"
 #include "platform/FileError.h"
+#include "platform/ReplacementFile.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,11 +1,11 @@
 #include "editor/EditorFile.h"
 
 #include "platform/Alerts.h"
-#include "platform/WholeFileSave.h"
+#include "platform/FileError.h"
+#include "platform/OutputFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kardeno {
 
@@ -19,15 +19,15 @@ EditorFileRead readEditorFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         result.status = EditorFileRead::Status::Failed;
-        result.errorCode = int(file.error());
-        result.errorText = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(path, file.errorString());
+        result.errorCode = FileError(file, QString(), 0).code();
+        result.errorText = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(path, fileErrorText(file));
         return result;
     }
     result.bytes = file.read(qint64(TextLoadLimit) + 1);
     if (file.error() != QFileDevice::NoError) {
         result.status = EditorFileRead::Status::Failed;
-        result.errorCode = int(file.error());
-        result.errorText = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(path, file.errorString());
+        result.errorCode = FileError(file, QString(), 0).code();
+        result.errorText = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(path, fileErrorText(file));
         result.bytes.clear();
         return result;
     }
@@ -41,14 +41,14 @@ EditorFileRead readEditorFile(const QString& path)
 
 bool writeEditorFile(const QString& path, const QByteArray& bytes, int* errorCode, QString* errorText)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeAll(file, bytes) && file.commit())
+    OutputFile file(path);
+    if (file.open() && file.write(bytes) == bytes.size() && file.commit())
         return true;
     if (errorCode)
-        *errorCode = int(file.error());
+        *errorCode = file.error();
     if (errorText)
-        *errorText = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(path, file.errorString());
-    file.cancelWriting();
+        *errorText =
+            QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(path, systemErrorText(file.error()));
     return false;
 }
 

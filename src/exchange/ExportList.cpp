@@ -82,12 +82,12 @@ void appendIndexes(const QString& path, const std::vector<std::int32_t>& indexes
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw FileError(file, file.errorString() + QStringLiteral(": ") + path);
+        throw FileError::onFile(file, path);
     QByteArray text;
     for (const std::int32_t index : indexes)
         text += QByteArray::number(index) + "\r\n";
     if (file.write(text) != text.size() || !file.flush())
-        throw FileError(file, file.errorString() + QStringLiteral(": ") + path);
+        throw FileError::onFile(file, path);
 }
 
 void ExportListHooks::printAddressRange(AddressRangeWindow& window, int printerSlot, const QString& formFile,

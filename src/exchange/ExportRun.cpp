@@ -6,19 +6,14 @@
 #include "exchange/ExportList.h"
 #include "platform/CodePage.h"
 #include "platform/FileError.h"
+#include "platform/OutputFile.h"
 #include "print/AddressSource.h"
 #include "print/FormPrinter.h"
 #include "settings/SettingIndex.h"
-
-#include <QFile>
+#include "settings/StateFiles.h"
 
 namespace kardeno {
 namespace {
-
-[[noreturn]] void throwFileError(const QFile& file)
-{
-    throw FileError(file, file.errorString() + QStringLiteral(": ") + file.fileName());
-}
 
 // The list expansion asks here, before each address, whether to go on: it shows how far the list has got and
 // passes on the user's "Abbruch".
@@ -38,7 +33,29 @@ private:
     const FormExpander* m_expander = nullptr;
 };
 
+// The save dialog until the user names a file that the export does not read, or cancels.
+QString chooseExportOutput(AppContext& context, ExportDialogs& dialogs, const ExportFormatInfo& info,
+                           const QList<ProgramInput>& inputs)
+{
+    for (;;) {
+        const QString path = dialogs.chooseExportFile(info);
+        const std::optional<ProgramInput> input = inputOverwrittenBy(path, inputs);
+        if (!input)
+            return path;
+        if (!context.alerts)
+            return {};
+        showMessage(*context.alerts, ButtonSet::Ok, Message::OutputIsInput, {0, inputDetail(*input, path), false});
+    }
+}
+
 } // namespace
+
+QList<ProgramInput> exportInputs(const AppState& state, const QString& definitionPath)
+{
+    QList<ProgramInput> inputs = stateInputs(state);
+    inputs.append({definitionPath, QStringLiteral("Exportdefinition")});
+    return inputs;
+}
 
 ExportFormatInfo exportFormatInfo(int format)
 {
@@ -74,9 +91,10 @@ bool writeExportFile(AddressDatabase& db, const QString& definitionPath, const Q
     ProgressScope scope(progress);
     db.openMainFile();
     db.openSpecialFile();
-    QFile out(outPath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throwFileError(out);
+    // Written whole or not at all: a failure leaves an old file as it was.
+    OutputFile out(outPath);
+    if (!out.open())
+        out.throwError();
 
     ExportProgressMonitor monitor(scope, count);
     DatabaseAddressSource source(db);
@@ -85,9 +103,9 @@ bool writeExportFile(AddressDatabase& db, const QString& definitionPath, const Q
     monitor.follow(expander);
     FileFormSink sink(out, mode == FormOutputMode::OemFile);
     expander.expandForm(definitionPath, -1, mode, sink);
-    if (!out.flush() || out.error() != QFileDevice::NoError)
-        throwFileError(out);
-    out.close();
+    // A cancel keeps what was written until then.
+    if (!out.commit())
+        out.throwError();
     db.close();
     return !job.printAbort;
 }
@@ -110,7 +128,7 @@ ExportResult runExport(AppContext& context, int format, FormOutputMode mode, Exp
     const QString printList = printListPath(context.state);
     writePrintList(printList, chosen);
 
-    const QString outPath = dialogs.chooseExportFile(info);
+    const QString outPath = chooseExportOutput(context, dialogs, info, exportInputs(context.state, definition));
     dialogs.repaintMainWindow();
     if (outPath.isEmpty()) {
         result.outcome = ExportResult::Outcome::NoFileChosen;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/ProgramInputs.h"
 #include "print/FormExpander.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -12,6 +14,7 @@ namespace kardeno {
 class AddressDatabase;
 class ProgressSink;
 struct AppContext;
+struct AppState;
 
 // The four layouts of the export dialog, by format index (the dialog's button id minus 107): the settings text
 // holding the definition file, and the save dialog's filter.
@@ -46,13 +49,18 @@ struct ExportResult {
 ExportResult runExport(AppContext& context, int format, FormOutputMode mode, ExportDialogs& dialogs,
                        ProgressSink& progress);
 
+// What an export reads: the files of the state (stateInputs) and the definition. The export file is never one of
+// them: the save dialog asks again, the batch command refuses.
+QList<ProgramInput> exportInputs(const AppState& state, const QString& definitionPath);
+
 // Writes the print list file: a header line 0 and the indexes. Throws FileError.
 void writePrintList(const QString& path, const std::vector<std::int32_t>& indexes);
 // The numbers of a list file after its header line, read until the first line that is no number.
 std::vector<std::int32_t> readListIndexes(const QString& path);
 
 // Expands the definition over the addresses of the print list file (record index -1) into the file at outPath, in
-// the ANSI or the OEM code page, with the progress display open; count is the number of listed addresses.
+// the ANSI or the OEM code page, with the progress display open; count is the number of listed addresses. The file
+// is an output (OutputFile): it takes an old file's place only once it is written whole.
 // Returns false when the user cancelled. Throws FileError when the file cannot be written.
 bool writeExportFile(AddressDatabase& db, const QString& definitionPath, const QString& listPath, qint64 count,
                      const QString& outPath, FormOutputMode mode, ProgressSink& progress);

@@ -2,6 +2,7 @@
 
 #include "installer/InstallerTables.h"
 #include "installer/Szdd.h"
+#include "platform/FileError.h"
 #include "platform/WholeFileSave.h"
 
 #include <QDir>
@@ -22,13 +23,13 @@ bool writeCompressed(const QString& source, const QString& target, QChar lastCha
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return fail(error, QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(source, in.errorString()));
+        return fail(error, QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(source, fileErrorText(in)));
     const QByteArray bytes = in.readAll();
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
         !writeAll(out, szdd::compress(bytes, lastCharacter.toLatin1())) || !out.commit())
         return fail(error,
-                    QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(target, out.errorString()));
+                    QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(target, fileErrorText(out)));
     return true;
 }
 

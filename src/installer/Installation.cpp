@@ -4,10 +4,13 @@
 #include "installer/Szdd.h"
 #include "installer/TargetDirectory.h"
 
+#include "platform/FileError.h"
+#include "platform/OutputFile.h"
+#include "platform/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kardeno {
 namespace {
@@ -42,23 +45,25 @@ void installFile(const QString& source, const QString& targetDir, const QString&
 
 bool copyExpanded(const QString& source, const QString& target, QString* error)
 {
-    if (!QFileInfo(source).isFile())
+    if (!QFileInfo::exists(source))
         return fail(error, QStringLiteral("Die Datei %1 fehlt.").arg(source));
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(error, QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(source, in.errorString()));
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(error,
-                    QStringLiteral("Die Datei %1 kann nicht angelegt werden: %2").arg(target, out.errorString()));
+    QFile in;
     QString why;
+    if (!openRegularFile(in, source, &why))
+        return fail(error, QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(source, why));
+    OutputFile out(target);
+    if (!out.open())
+        return fail(
+            error,
+            QStringLiteral("Die Datei %1 kann nicht angelegt werden: %2").arg(target, systemErrorText(out.error())));
     if (!szdd::expand(in, out, &why)) {
-        out.cancelWriting();
+        out.close();
         return fail(error, QStringLiteral("%1: %2").arg(source, why));
     }
     if (!out.commit())
-        return fail(error,
-                    QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(target, out.errorString()));
+        return fail(
+            error,
+            QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(target, systemErrorText(out.error())));
     return true;
 }
 

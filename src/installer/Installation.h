@@ -38,8 +38,9 @@ InstallResult install(const InstallRequest& request, InstallProgress& progress);
 // The menu group of an installation: the program and its help book, both started from installDir.
 DesktopMenuGroup installationMenu(const QString& installDir);
 
-// Copies one file as the installation does: expanded when it is stored compressed, else unchanged. The target
-// is replaced only when the copy is complete. False with a German text in error.
+// Copies one file as the installation does: expanded when it is stored compressed, else unchanged. The target is
+// an output (OutputFile): a file is replaced only when the copy is complete, a FIFO or device is written into, a
+// directory is refused. False with a German text in error.
 bool copyExpanded(const QString& source, const QString& target, QString* error);
 
 } // namespace kardeno

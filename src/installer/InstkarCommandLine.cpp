@@ -3,6 +3,7 @@
 #include "installer/Installation.h"
 #include "installer/InstallerTables.h"
 #include "platform/Alerts.h"
+#include "platform/ProgramInputs.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -130,6 +131,13 @@ int runWindowless(const InstkarCall& call, const QString& programDir, QTextStrea
     case InstkarCall::Kind::Install:
         return runInstall(call, programDir, messages);
     case InstkarCall::Kind::Expand: {
+        if (inputOverwrittenBy(call.output, {{call.input, QStringLiteral("Eingabedatei")}})) {
+            messages << QStringLiteral("Die Ausgabedatei %1 ist die Eingabedatei; sie wird nicht überschrieben.")
+                            .arg(call.output)
+                     << '\n';
+            messages.flush();
+            return InstkarExit::WrongCall;
+        }
         QString error;
         if (copyExpanded(call.input, call.output, &error))
             return InstkarExit::Success;

@@ -1,5 +1,7 @@
 #include "installer/Szdd.h"
 
+#include "platform/FileError.h"
+
 #include <QBuffer>
 #include <QIODevice>
 
@@ -91,12 +93,12 @@ private:
 
 QString writeErrorText(const QIODevice& out)
 {
-    return QStringLiteral("Die Zieldatei kann nicht geschrieben werden: %1").arg(out.errorString());
+    return QStringLiteral("Die Zieldatei kann nicht geschrieben werden: %1").arg(deviceErrorText(out));
 }
 
 QString readErrorText(const QIODevice& in)
 {
-    return QStringLiteral("Die Quelldatei kann nicht gelesen werden: %1").arg(in.errorString());
+    return QStringLiteral("Die Quelldatei kann nicht gelesen werden: %1").arg(deviceErrorText(in));
 }
 
 bool fail(QString* error, const QString& text)

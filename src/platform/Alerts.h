@@ -66,6 +66,7 @@ enum class Message : int {
     LabelFileDamaged = 82,      // a label layout file without its 11 lines
     LabelFileUnreadable = 83,   // a label layout file that cannot be read
     LabelFileNotWritten = 84,   // a label layout file that cannot be written
+    OutputIsInput = 85,         // an output file that is one of the files the program reads (the database, ...)
     LabelsOffSheet = 88,        // margins or gaps so wide that the labels do not lie on the paper
     AppointmentChanged = 90,    // another program changed or deleted the appointment meanwhile
 };

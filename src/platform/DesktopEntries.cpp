@@ -1,9 +1,9 @@
 #include "platform/DesktopEntries.h"
 
-#include "platform/WholeFileSave.h"
+#include "platform/FileError.h"
+#include "platform/OutputFile.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace kardeno {
@@ -12,12 +12,18 @@ namespace {
 bool writeFile(const QString& dir, const QString& name, const QString& content, QString* error)
 {
     const QString path = QDir(dir).filePath(name);
-    QSaveFile file(path);
-    if (QDir().mkpath(dir) && file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-        writeAll(file, content.toUtf8()) && file.commit())
+    if (!QDir().mkpath(dir)) {
+        if (error)
+            *error = QStringLiteral("Das Verzeichnis %1 kann nicht angelegt werden.").arg(dir);
+        return false;
+    }
+    const QByteArray bytes = content.toUtf8();
+    OutputFile file(path);
+    if (file.open() && file.write(bytes) == bytes.size() && file.commit())
         return true;
     if (error)
-        *error = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(path, file.errorString());
+        *error =
+            QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(path, systemErrorText(file.error()));
     return false;
 }
 

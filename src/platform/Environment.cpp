@@ -161,7 +161,7 @@ QString privateTempDir(const QString& tempDir, QString& remembered)
     if (::mkdtemp(pattern.data()) == nullptr) {
         const int error = errno;
         throw FileError(error, QStringLiteral("Temporäres Verzeichnis in %1 kann nicht angelegt werden (%2)")
-                                   .arg(base, QString::fromLocal8Bit(std::strerror(error))));
+                                   .arg(base, systemErrorText(error)));
     }
     remembered = QFile::decodeName(pattern);
     fallbackTempDirs().dirs.append(remembered);

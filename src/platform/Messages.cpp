@@ -79,6 +79,8 @@ constexpr MessageEntry Messages[] = {
      "Dies ist keine Aufkleberdatei!|(11 Zeilen mit je einem Wert)| |Ich lade sie nicht!"},
     {Message::LabelFileUnreadable, IconStop, "Ich kann die Aufkleberdatei|nicht lesen!"},
     {Message::LabelFileNotWritten, IconStop, "Ich kann die Aufkleberdatei|nicht schreiben!"},
+    {Message::OutputIsInput, IconStop,
+     "Diese Datei liest das Programm selbst!|Ich überschreibe sie nicht.| |Bitte eine andere Datei wählen!"},
     {Message::LabelsOffSheet, IconStop,
      "Die Aufkleber liegen nicht auf dem|Papier: Ränder oder Zwischenräume|sind zu groß (Papier %DETAIL%)!| |"
      "Ich drucke nichts!"},

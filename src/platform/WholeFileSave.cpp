@@ -1,7 +1,9 @@
 #include "platform/WholeFileSave.h"
 
+#include "platform/FileError.h"
+#include "platform/OutputFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 namespace kardeno {
 
@@ -17,23 +19,23 @@ bool writeAll(QFileDevice& file, const char* data, qint64 size)
     return true;
 }
 
-QString replaceWithCopy(const QString& source, const QString& target)
+QString copyToOutput(const QString& source, const QString& target)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return in.errorString();
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return out.errorString();
+        return fileErrorText(in) + QStringLiteral(": ") + source;
+    OutputFile out(target);
+    if (!out.open())
+        return systemErrorText(out.error());
     constexpr qint64 Chunk = 1 << 20;
     while (!in.atEnd()) {
         const QByteArray bytes = in.read(Chunk);
         if (bytes.isEmpty() && in.error() != QFileDevice::NoError)
-            return in.errorString();
-        if (!writeAll(out, bytes))
-            return out.errorString();
+            return fileErrorText(in) + QStringLiteral(": ") + source;
+        if (out.write(bytes) != bytes.size())
+            return systemErrorText(out.error());
     }
-    return out.commit() ? QString() : out.errorString();
+    return out.commit() ? QString() : systemErrorText(out.error());
 }
 
 } // namespace kardeno

@@ -21,8 +21,10 @@ inline bool writeAll(QFileDevice& file, const QByteArray& bytes)
     return writeAll(file, bytes.constData(), bytes.size());
 }
 
-// Puts a whole copy of source in target's place, or leaves target as it was. A new target gets the mode of any
-// new file of the user, an old one keeps its own. Returns the cause of a failure, else an empty text.
-QString replaceWithCopy(const QString& source, const QString& target);
+// Copies source into the output target (OutputFile): a whole copy takes a file's place, or the file stays as it
+// was; a FIFO or device takes the bytes directly. A new target gets the mode of any new file of the user, an old one
+// keeps its own. Returns the German cause of a failure (with the source's name when reading it failed), else an
+// empty text.
+QString copyToOutput(const QString& source, const QString& target);
 
 } // namespace kardeno

@@ -76,6 +76,7 @@ FormJobResult printFormJob(AddressDatabase& db, const FormJobRequest& request, c
     PrintJob job(target.destination, request.documentName, target.catalog, target.progress,
                  privateTempDir(db.context().state));
     job.setFailureAborts(target.failureAborts);
+    job.keepInputs(jobInputs(db.context().state, request.formPath));
     if (!job.start()) {
         result.errorText = job.errorText();
         return result;

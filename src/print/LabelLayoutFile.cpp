@@ -1,10 +1,11 @@
 #include "print/LabelLayoutFile.h"
 
-#include "platform/WholeFileSave.h"
+#include "platform/FileError.h"
+#include "platform/OutputFile.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace kardeno {
 
@@ -38,13 +39,14 @@ QByteArray labelLayoutBytes(const LabelTexts& texts)
 
 std::optional<LabelFileProblem> loadLabelLayoutFile(const QString& path, LabelTexts& texts)
 {
-    QFile file(path);
+    QFile file;
     const QString shown = QDir::toNativeSeparators(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return LabelFileProblem{Message::LabelFileUnreadable, shown + QStringLiteral(": ") + file.errorString()};
+    QString why;
+    if (!openRegularFile(file, path, &why))
+        return LabelFileProblem{Message::LabelFileUnreadable, shown + QStringLiteral(": ") + why};
     const std::optional<LabelTexts> read = readLabelLayout(file);
     if (file.error() != QFileDevice::NoError)
-        return LabelFileProblem{Message::LabelFileUnreadable, shown + QStringLiteral(": ") + file.errorString()};
+        return LabelFileProblem{Message::LabelFileUnreadable, shown + QStringLiteral(": ") + fileErrorText(file)};
     if (!read)
         return LabelFileProblem{Message::LabelFileDamaged, shown};
     texts = *read;
@@ -53,14 +55,12 @@ std::optional<LabelFileProblem> loadLabelLayoutFile(const QString& path, LabelTe
 
 std::optional<LabelFileProblem> saveLabelLayoutFile(const QString& path, const LabelTexts& texts)
 {
-    QSaveFile file(path);
+    OutputFile file(path);
     const QByteArray bytes = labelLayoutBytes(texts);
-    const bool written =
-        file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeAll(file, bytes) && file.commit();
-    if (!written)
-        return LabelFileProblem{Message::LabelFileNotWritten,
-                                QDir::toNativeSeparators(path) + QStringLiteral(": ") + file.errorString()};
-    return std::nullopt;
+    if (file.open() && file.write(bytes) == bytes.size() && file.commit())
+        return std::nullopt;
+    return LabelFileProblem{Message::LabelFileNotWritten,
+                            QDir::toNativeSeparators(path) + QStringLiteral(": ") + systemErrorText(file.error())};
 }
 
 } // namespace kardeno

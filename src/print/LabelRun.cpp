@@ -176,6 +176,7 @@ LabelJobResult printLabelJob(AddressDatabase& db, const LabelJobRequest& request
     PrintJob job(target.destination, request.documentName, target.catalog, target.progress,
                  privateTempDir(db.context().state));
     job.setFailureAborts(target.failureAborts);
+    job.keepInputs(jobInputs(db.context().state, request.formPath));
     if (!job.start()) {
         result.errorText = job.errorText();
         return result;

@@ -3,10 +3,18 @@
 #include "platform/FileError.h"
 #include "platform/HeapReuse.h"
 #include "platform/WholeFileSave.h"
+#include "settings/StateFiles.h"
 
 #include <QDir>
 
 namespace kardeno {
+
+QList<ProgramInput> jobInputs(const AppState& state, const QString& formPath)
+{
+    QList<ProgramInput> inputs = stateInputs(state);
+    inputs.append({formPath, QStringLiteral("Formular")});
+    return inputs;
+}
 
 PrintJob::PrintJob(const PrintDestination& destination, const QString& documentName, PrinterCatalog* catalog,
                    PrintProgressWindow* progress, const QString& spoolDir)
@@ -33,12 +41,19 @@ bool PrintJob::start()
     keepFreedMemoryForReuse();
     m_state = PrintJobState();
     m_state.failureAborts = m_failureAborts;
-    m_spool = std::make_unique<SpoolFile>(QDir(m_spoolDir).filePath(QStringLiteral("Druck-XXXXXX.pdf")));
-    errno = 0;
-    if (!m_spool->open()) {
-        const int cause = errno != 0 ? errno : FileError::errorNumberFor(m_spool->error());
+    if (m_destination.kind == PrintDestination::Kind::PdfFile) {
+        if (const std::optional<ProgramInput> input = inputOverwrittenBy(m_destination.pdfPath, m_inputs)) {
+            m_error = QStringLiteral("Die PDF-Datei \"%1\" wird nicht geschrieben: das Programm liest sie selbst (%2).")
+                          .arg(m_destination.pdfPath, input->what);
+            return false;
+        }
+    }
+    // A spool file of its own, locked while the job holds it: a later start removes it only when it was left
+    // behind.
+    m_spool = std::make_unique<SpoolFile>(m_spoolDir);
+    if (!m_spool->create()) {
         m_error = QStringLiteral("Die Druckdatei kann im Ordner %1 nicht angelegt werden: %2")
-                      .arg(QDir::toNativeSeparators(m_spoolDir), systemErrorText(cause));
+                      .arg(QDir::toNativeSeparators(m_spoolDir), systemErrorText(m_spool->createError()));
         m_spool.reset();
         return false;
     }
@@ -66,7 +81,6 @@ PrintJob::Outcome PrintJob::end(bool requirePageSent)
     const bool written = m_device->finish() && m_spool->writeOut();
     const bool anyPage = m_device->pagesStarted() > 0;
     const bool complete = !m_state.printAbort && (!requirePageSent || m_state.pageSent);
-    m_spool->close();
     Outcome outcome = Outcome::Printed;
     if (m_state.failed && m_state.failureAborts) {
         m_error = QStringLiteral("Wegen des Fehlers wurde nichts gedruckt.");
@@ -80,7 +94,7 @@ PrintJob::Outcome PrintJob::end(bool requirePageSent)
         outcome = Outcome::Failed;
     } else if (m_destination.kind == PrintDestination::Kind::PdfFile) {
         // The spool's private mode does not go with it: the PDF file gets the mode of any new file of the user.
-        const QString problem = replaceWithCopy(m_spool->fileName(), m_destination.pdfPath);
+        const QString problem = copyToOutput(m_spool->path(), m_destination.pdfPath);
         if (!problem.isEmpty()) {
             m_error = QStringLiteral("Die PDF-Datei \"%1\" kann nicht geschrieben werden: %2")
                           .arg(m_destination.pdfPath, problem);
@@ -88,7 +102,7 @@ PrintJob::Outcome PrintJob::end(bool requirePageSent)
         }
     } else {
         QString error;
-        if (!m_catalog || !m_catalog->printFile(m_destination.printerName, m_spool->fileName(), m_documentName,
+        if (!m_catalog || !m_catalog->printFile(m_destination.printerName, m_spool->path(), m_documentName,
                                                 m_destination.setup, error)) {
             m_error = QStringLiteral("Der Drucker \"%1\" hat den Druckauftrag nicht angenommen: %2")
                           .arg(m_destination.printerName, error);

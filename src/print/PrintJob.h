@@ -1,16 +1,21 @@
 #pragma once
 
+#include "platform/ProgramInputs.h"
+#include "platform/WorkFiles.h"
 #include "print/PdfSpoolDevice.h"
 #include "print/PrintJobState.h"
 #include "print/PrinterCatalog.h"
 #include "print/PrinterChoice.h"
 #include "print/SpoolFile.h"
 
+#include <QList>
 #include <QString>
 
 #include <memory>
 
 namespace kardeno {
+
+struct AppState;
 
 // Where a job goes: a CUPS printer or a PDF file; and the page setup it is rendered with.
 struct PrintDestination {
@@ -21,6 +26,9 @@ struct PrintDestination {
     int resolution = 600;
     QMarginsF printableMargins; // millimetres; a printer's from its catalog when the job starts, none for a file
 };
+
+// What a job printing a form reads: the files of the state (stateInputs) and the form.
+QList<ProgramInput> jobInputs(const AppState& state, const QString& formPath);
 
 // The progress window of a job.
 class PrintProgressWindow : public PrintMonitor {
@@ -43,9 +51,12 @@ public:
 
     // Batch printing: the first failure the renderer reports ends the job, which then prints nothing (Failed).
     void setFailureAborts(bool aborts) { m_failureAborts = aborts; }
+    // The files the job reads (the database, the form, ...): a PDF file that would overwrite one is refused at the
+    // start.
+    void keepInputs(const QList<ProgramInput>& inputs) { m_inputs = inputs; }
 
     // Clears the abort flag, sets the page-sent flag and the counter to 1, opens the progress window and the spool
-    // file. False with errorText() when the spool file cannot be made.
+    // file. False with errorText() when the spool file cannot be made or the PDF file is one of the kept inputs.
     bool start();
     PrintDevice& device() { return *m_device; }
     PrintJobState& state() { return m_state; }
@@ -64,6 +75,7 @@ private:
     PrintProgressWindow* m_progress;
     QString m_spoolDir;
     PrintJobState m_state;
+    QList<ProgramInput> m_inputs;
     std::unique_ptr<SpoolFile> m_spool;
     std::unique_ptr<PdfSpoolDevice> m_device;
     QString m_error;

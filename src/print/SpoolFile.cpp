@@ -1,15 +1,21 @@
 #include "print/SpoolFile.h"
 
 #include "platform/FileError.h"
+#include "settings/StateFiles.h"
 
 #include <cerrno>
 
 namespace kardeno {
 
+SpoolFile::SpoolFile(const QString& directory)
+    : WorkFileDevice(directory, spoolFilePrefix(), spoolFileSuffix())
+{
+}
+
 qint64 SpoolFile::writeData(const char* data, qint64 length)
 {
     errno = 0;
-    const qint64 written = QTemporaryFile::writeData(data, length);
+    const qint64 written = WorkFileDevice::writeData(data, length);
     if (written != length)
         noteFailure();
     return written;
@@ -34,7 +40,7 @@ QString SpoolFile::failureText() const
     if (m_failure == 0)
         return {};
     return QStringLiteral("Die Druckdatei %1 kann nicht geschrieben werden: %2")
-        .arg(fileName(), systemErrorText(m_failure));
+        .arg(path(), systemErrorText(m_failure));
 }
 
 } // namespace kardeno

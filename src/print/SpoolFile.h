@@ -1,15 +1,16 @@
 #pragma once
 
+#include "platform/WorkFiles.h"
+
 #include <QString>
-#include <QTemporaryFile>
 
 namespace kardeno {
 
-// The spool file of a print job: a temporary PDF file that remembers why its first write failed, since the PDF
-// writer does not look at what its writes return.
-class SpoolFile : public QTemporaryFile {
+// The spool file of a print job: a locked work file in the spool directory that remembers why its first write
+// failed, since the PDF writer does not look at what its writes return.
+class SpoolFile : public WorkFileDevice {
 public:
-    using QTemporaryFile::QTemporaryFile;
+    explicit SpoolFile(const QString& directory);
 
     // Writes out what is buffered; false when a write failed, now or before.
     bool writeOut();

@@ -2,13 +2,12 @@
 
 #include "platform/CodePage.h"
 #include "platform/FileError.h"
-#include "platform/WholeFileSave.h"
+#include "platform/OutputFile.h"
 #include "settings/NumberText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cmath>
@@ -346,31 +345,19 @@ void loadSettings(AppContext& context)
     saveSettings(context);
 }
 
-void writeSettings(QFileDevice& file, const AppContext& context)
-{
-    const QByteArray contents = writeConfig(context.settings, context.state);
-    auto* saveFile = qobject_cast<QSaveFile*>(&file);
-    if (writeAll(file, contents) && (saveFile ? saveFile->commit() : file.flush()))
-        return;
-    const int errorNumber = errno;
-    throw FileError(file,
-                    QStringLiteral("Die Konfigurationsdatei %1 kann nicht geschrieben werden: %2")
-                        .arg(file.fileName(), file.errorString()),
-                    errorNumber);
-}
-
 void saveSettings(const AppContext& context)
 {
     const QString path = QDir(context.state.programDir).filePath(configFileName());
-    QSaveFile file(path);
-    // Unbuffered, so that a write the disk takes only in part is seen: through Qt's buffer a short write (a full
-    // disk or a size limit) went unnoticed, and commit() put the cut-off file in place of the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        throw FileError(
-            file,
-            QStringLiteral("Die Konfigurationsdatei %1 kann nicht angelegt werden: %2").arg(path, file.errorString()));
+    OutputFile file(path);
+    if (!file.open()) {
+        throw FileError(file.error(), QStringLiteral("Die Konfigurationsdatei %1 kann nicht angelegt werden: %2")
+                                          .arg(path, systemErrorText(file.error())));
     }
-    writeSettings(file, context);
+    const QByteArray contents = writeConfig(context.settings, context.state);
+    if (file.write(contents) != contents.size() || !file.commit()) {
+        throw FileError(file.error(), QStringLiteral("Die Konfigurationsdatei %1 kann nicht geschrieben werden: %2")
+                                          .arg(path, systemErrorText(file.error())));
+    }
 }
 
 } // namespace kardeno

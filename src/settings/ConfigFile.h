@@ -3,7 +3,6 @@
 #include "settings/AppContext.h"
 
 #include <QByteArray>
-#include <QFileDevice>
 #include <QString>
 
 namespace kardeno {
@@ -34,12 +33,9 @@ QString configFileName(); // "ZEKKarde.CFG"
 // ends, with the context's refreshDatabaseMenu.
 void loadSettings(AppContext& context);
 
-// Writes every setting to "ZEKKarde.CFG" in the program directory, replacing the old file in one step.
-// Throws FileError when the file cannot be written.
+// Writes every setting to "ZEKKarde.CFG" in the program directory as an output (OutputFile): the new file takes
+// the old one's place in one step, and the old one stays as it was when it cannot be written whole. Throws
+// FileError naming the file when it cannot be written.
 void saveSettings(const AppContext& context);
-
-// Writes every setting to a file open for writing (commits it when it is a QSaveFile, else flushes it). Throws
-// FileError naming the file when it takes less than all of it; a QSaveFile then leaves the old file as it was.
-void writeSettings(QFileDevice& file, const AppContext& context);
 
 } // namespace kardeno

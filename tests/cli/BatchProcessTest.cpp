@@ -63,7 +63,7 @@ TEST(BatchProcess, RunsWithoutADisplay)
 }
 
 // Texts that come from Qt, such as the cause of a file that cannot be written, are German too.
-TEST(BatchProcess, QtsOwnTextsAreGerman)
+TEST(BatchProcess, SystemErrorTextsAreGerman)
 {
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("Kunden.ADR"));
@@ -85,7 +85,7 @@ TEST(BatchProcess, QtsOwnTextsAreGerman)
                                      QStringLiteral("--pdf"), pdf, QStringLiteral("--program-dir"), dir.path()});
     EXPECT_EQ(r.status, 1);
     const QString err = QString::fromUtf8(r.err);
-    EXPECT_TRUE(err.contains(QStringLiteral("Die Datei oder das Verzeichnis konnte nicht gefunden werden")))
+    EXPECT_TRUE(err.contains(QStringLiteral("kann nicht geschrieben werden: Datei oder Verzeichnis nicht gefunden")))
         << r.err.constData();
     EXPECT_FALSE(err.contains(QStringLiteral("No such file"))) << r.err.constData();
 }

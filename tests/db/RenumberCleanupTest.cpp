@@ -1,11 +1,12 @@
 #include "MaintenanceFixture.h"
 
+#include "../FileSizeLimit.h"
 #include "db/CleanupDatabase.h"
 #include "db/RenumberDatabase.h"
 #include "db/SortDatabase.h"
 #include "db/Statistics.h"
-#include "platform/FileError.h"
 #include "platform/Alerts.h"
+#include "platform/FileError.h"
 #include "platform/ScriptedAlerts.h"
 
 #include <QDir>
@@ -118,23 +119,62 @@ TEST(RenumberDatabaseTest, aNoChangesNothing)
     EXPECT_EQ(progress.opened, 0);
 }
 
-TEST(RenumberDatabaseTest, aCancelKeepsTheNumbersGivenSoFar)
+// The numbers change all at once or not at all.
+TEST(RenumberDatabaseTest, aCancelLeavesTheFileAsItWas)
 {
     DatabaseFiles files;
     QList<QByteArray> records;
     for (int i = 0; i < 6; ++i)
         records.append(person(500 + i, QStringLiteral("P%1").arg(i)));
     files.writeMain(records);
+    const QByteArray before = files.mainBytes();
 
-    ScriptedProgress progress;
-    progress.cancelAt(QStringLiteral("ZEK-Kardeno arbeitet..."), 2);
-    ScriptedAlerts alerts;
-    EXPECT_EQ(renumberDatabase(files.mainPath(), 1, progress, alerts), MaintenanceResult::Cancelled);
-    for (int i = 0; i < 6; ++i) {
-        const QString expected = i <= 2 ? QString::number(i + 1) : QString::number(500 + i);
-        EXPECT_EQ(fieldText(files.record(i), AddressRecord::Kundennummer), expected) << i;
+    for (const double step : {0.0, 2.0, 5.0}) {
+        ScriptedProgress progress;
+        progress.cancelAt(QStringLiteral("ZEK-Kardeno arbeitet..."), step);
+        ScriptedAlerts alerts;
+        EXPECT_EQ(renumberDatabase(files.mainPath(), 1, progress, alerts, false), MaintenanceResult::Cancelled);
+        EXPECT_EQ(files.mainBytes(), before) << step;
+        EXPECT_TRUE(onlyTheMainFileIsLeft(files)) << step;
+        EXPECT_EQ(progress.closed, 1);
     }
-    EXPECT_EQ(progress.closed, 1);
+}
+
+TEST(RenumberDatabaseTest, aFailedWriteNamesItsCauseAndTheFileItWasWritingAndKeepsTheOriginal)
+{
+    DatabaseFiles files;
+    QList<QByteArray> records;
+    for (int i = 0; i < 4000; ++i) // more than the write buffer holds
+        records.append(person(90000 + i, QStringLiteral("X%1").arg(i)));
+    files.writeMain(records);
+    const QByteArray before = files.mainBytes();
+
+    QString description;
+    try {
+        test::FileSizeLimit limit(rlim_t(100) * AddressRecord::Size);
+        ScriptedProgress progress;
+        ScriptedAlerts alerts;
+        renumberDatabase(files.mainPath(), 1, progress, alerts, false);
+    } catch (const FileError& error) {
+        description = error.description();
+    }
+    EXPECT_TRUE(
+        description.startsWith(QStringLiteral("Die Datei ist zu groß: ") + files.dir() + QStringLiteral("/Renumber-")))
+        << description.toStdString();
+    EXPECT_EQ(files.mainBytes(), before);
+    EXPECT_TRUE(onlyTheMainFileIsLeft(files));
+}
+
+TEST(RenumberDatabaseTest, numbersThatAreRightAlreadyLeaveTheFileUntouched)
+{
+    DatabaseFiles files;
+    files.writeMain({person(1, QStringLiteral("A")), deletedBytes(), person(3, QStringLiteral("C"))});
+    const ino_t before = inodeOf(files.mainPath());
+    SilentProgress progress;
+    ScriptedAlerts alerts;
+    EXPECT_EQ(renumberDatabase(files.mainPath(), 1, progress, alerts, false), MaintenanceResult::Done);
+    EXPECT_EQ(inodeOf(files.mainPath()), before);
+    EXPECT_TRUE(onlyTheMainFileIsLeft(files));
 }
 
 TEST(RenumberDatabaseTest, writesFractionalStartNumbersAsDecimals)

@@ -98,6 +98,7 @@ struct ScriptedExportDialogs : ExportDialogs {
     AppContext& context;
     const char* number = nullptr; // nullptr: the window is closed without a choice
     QString saveAs;
+    QStringList answers; // what the save dialog answers first, one after the other; then saveAs
     int saveDialogs = 0;
     ExportFormatInfo seenFormat;
 
@@ -117,7 +118,7 @@ struct ScriptedExportDialogs : ExportDialogs {
     {
         ++saveDialogs;
         seenFormat = format;
-        return saveAs;
+        return answers.isEmpty() ? saveAs : answers.takeFirst();
     }
 };
 
@@ -198,6 +199,37 @@ TEST_F(ExportFixture, CancelInTheProgressWindowKeepsWhatWasWritten)
     EXPECT_TRUE(result.cancelled);
     const QByteArray written = fileBytes(dialogs.saveAs);
     EXPECT_EQ(written, "1\r\n2\r\n");
+}
+
+// A file the program reads is no export file: the save dialog is shown again after the refusal, and nothing of the
+// file is overwritten.
+TEST_F(ExportFixture, AFileTheProgramReadsIsRefusedAndTheSaveDialogAsksAgain)
+{
+    store(EightPeople);
+    const QString definitionPath = writeAnsi(QStringLiteral("d.EXP"), QStringLiteral("{LISTE.[KUNDEN.NUMMER]}"));
+    context.settings.settingTexts[SettingText::WordExport] = toAnsi(definitionPath);
+    const QString database = context.state.databasePath;
+    const QByteArray records = fileBytes(database);
+    ASSERT_TRUE(QFile::link(database, path(QStringLiteral("Verweis.TXT"))));
+    ScriptedExportDialogs dialogs(context);
+    dialogs.number = "ALLE";
+    dialogs.answers = {database, path(QStringLiteral("Verweis.TXT")), definitionPath};
+    dialogs.saveAs = path(QStringLiteral("out.TXT"));
+
+    const ExportResult result = runExport(context, 0, FormOutputMode::AnsiFile, dialogs, progress);
+    EXPECT_EQ(result.outcome, ExportResult::Outcome::Written);
+    EXPECT_EQ(dialogs.saveDialogs, 4);
+    const QStringList refused{QStringLiteral("Adressendatei: ") + database,
+                              QStringLiteral("Adressendatei: ") + path(QStringLiteral("Verweis.TXT")),
+                              QStringLiteral("Exportdefinition: ") + definitionPath};
+    ASSERT_EQ(alerts.shown().size(), refused.size());
+    for (int i = 0; i < refused.size(); ++i) {
+        EXPECT_EQ(alerts.shown()[i].text, messageText(Message::OutputIsInput, {0, refused[i], false}));
+        EXPECT_EQ(alerts.shown()[i].buttons, buttonSetCaptions(ButtonSet::Ok));
+    }
+    EXPECT_EQ(fileBytes(database), records);
+    EXPECT_EQ(fileBytes(definitionPath), "{LISTE.[KUNDEN.NUMMER]}");
+    EXPECT_TRUE(fileBytes(dialogs.saveAs).startsWith("1\r\n2\r\n12\r\n")) << fileBytes(dialogs.saveAs).constData();
 }
 
 TEST_F(ExportFixture, ListOfTwentyPerPassWritesTheTextBeforeOnce)

@@ -263,7 +263,7 @@ TEST(Installation, AFullDiskKeepsTheOldFileAndIsReported)
         }
         EXPECT_FALSE(written);
         EXPECT_TRUE(error.contains(QStringLiteral("kann nicht geschrieben werden"))) << error.toStdString();
-        EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("Die Datei ist zu groß"))) << error.toStdString();
         EXPECT_EQ(readBytes(c.target), "die alte Fassung");
         EXPECT_EQ(QFileInfo(c.target).dir().entryList(QDir::Files, QDir::Name), c.filesThere);
     }

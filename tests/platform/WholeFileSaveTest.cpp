@@ -36,7 +36,7 @@ QByteArray pattern(qint64 size)
     return bytes;
 }
 
-TEST(ReplaceWithCopy, TheCopyTakesTheTargetsPlaceAndANewTargetGetsTheUsersMode)
+TEST(CopyToOutput, TheCopyTakesTheTargetsPlaceAndANewTargetGetsTheUsersMode)
 {
     CopyFixture f;
     const QByteArray bytes = pattern((1 << 20) + 5000); // more than one round of the copy
@@ -44,10 +44,10 @@ TEST(ReplaceWithCopy, TheCopyTakesTheTargetsPlaceAndANewTargetGetsTheUsersMode)
     QFile::setPermissions(f.path("Druck-1.pdf"), QFile::ReadOwner | QFile::WriteOwner);
     CopyFixture::write(f.path("alt.pdf"), "alt");
 
-    EXPECT_EQ(replaceWithCopy(f.path("Druck-1.pdf"), f.path("alt.pdf")), QString());
+    EXPECT_EQ(copyToOutput(f.path("Druck-1.pdf"), f.path("alt.pdf")), QString());
     EXPECT_EQ(CopyFixture::read(f.path("alt.pdf")), bytes);
 
-    EXPECT_EQ(replaceWithCopy(f.path("Druck-1.pdf"), f.path("neu.pdf")), QString());
+    EXPECT_EQ(copyToOutput(f.path("Druck-1.pdf"), f.path("neu.pdf")), QString());
     EXPECT_EQ(CopyFixture::read(f.path("neu.pdf")), bytes);
     CopyFixture::write(f.path("anders.pdf"), "x"); // any new file of the user
     EXPECT_EQ(QFileInfo(f.path("neu.pdf")).permissions(), QFileInfo(f.path("anders.pdf")).permissions());
@@ -57,7 +57,7 @@ TEST(ReplaceWithCopy, TheCopyTakesTheTargetsPlaceAndANewTargetGetsTheUsersMode)
 // The disk fills up during the copy: the old file stays as it was and no half-written file is left. The limit
 // falls in the last round of the copy, which is smaller than Qt's write buffer, so that a buffered copy would
 // have reported success.
-TEST(ReplaceWithCopy, AFullDiskKeepsTheOldFile)
+TEST(CopyToOutput, AFullDiskKeepsTheOldFile)
 {
     struct Case {
         const char* name;
@@ -76,7 +76,7 @@ TEST(ReplaceWithCopy, AFullDiskKeepsTheOldFile)
         QString problem;
         {
             test::FileSizeLimit limit(c.limit);
-            problem = replaceWithCopy(f.path("Druck-1.pdf"), f.path("brief.pdf"));
+            problem = copyToOutput(f.path("Druck-1.pdf"), f.path("brief.pdf"));
         }
         EXPECT_FALSE(problem.isEmpty());
         EXPECT_EQ(CopyFixture::read(f.path("brief.pdf")), "die alte Ausgabe");
@@ -84,13 +84,13 @@ TEST(ReplaceWithCopy, AFullDiskKeepsTheOldFile)
     }
 }
 
-TEST(ReplaceWithCopy, AMissingSourceOrDirectoryIsReported)
+TEST(CopyToOutput, AMissingSourceOrDirectoryIsReported)
 {
     CopyFixture f;
     CopyFixture::write(f.path("brief.pdf"), "alt");
-    EXPECT_FALSE(replaceWithCopy(f.path("fehlt.pdf"), f.path("brief.pdf")).isEmpty());
+    EXPECT_FALSE(copyToOutput(f.path("fehlt.pdf"), f.path("brief.pdf")).isEmpty());
     EXPECT_EQ(CopyFixture::read(f.path("brief.pdf")), "alt");
-    EXPECT_FALSE(replaceWithCopy(f.path("brief.pdf"), f.path("fehlt/brief.pdf")).isEmpty());
+    EXPECT_FALSE(copyToOutput(f.path("brief.pdf"), f.path("fehlt/brief.pdf")).isEmpty());
 }
 
 } // namespace

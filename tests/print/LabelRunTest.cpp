@@ -167,7 +167,7 @@ TEST(LabelLayoutFileTest, AFullDiskKeepsTheOldLayoutFile)
     ASSERT_TRUE(problem);
     EXPECT_EQ(problem->message, Message::LabelFileNotWritten);
     EXPECT_TRUE(problem->detail.contains(path)) << problem->detail.toStdString();
-    EXPECT_TRUE(problem->detail.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+    EXPECT_TRUE(problem->detail.contains(QStringLiteral("Die Datei ist zu groß")))
         << problem->detail.toStdString();
     LabelTexts loaded = texts({});
     ASSERT_FALSE(loadLabelLayoutFile(path, loaded));

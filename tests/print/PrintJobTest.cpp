@@ -124,6 +124,11 @@ protected:
     }
 
     QStringList spoolFiles() const { return QDir(dir.path()).entryList({QStringLiteral("Druck-*")}); }
+    static QByteArray readAll(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 
     QTemporaryDir dir;
     MemoryAddressSource source;
@@ -142,6 +147,52 @@ TEST_F(PrintJobTest, CompletedJobWritesEveryPageToThePdfFile)
     EXPECT_EQ(job.end(), PrintJob::Outcome::Printed);
     EXPECT_EQ(pdfPages(dir.filePath("out.pdf")), 4);
     EXPECT_TRUE(spoolFiles().isEmpty());
+}
+
+// A PDF file that is one of the files the job reads (the form, the database, ...) is refused at the start: the
+// printout of a dialog's file choice never overwrites them.
+TEST_F(PrintJobTest, APdfFileThatTheJobReadsIsRefusedBeforeAnythingIsWritten)
+{
+    const QString form = dir.filePath("brief.FOR");
+    const QString database = dir.filePath("Kunden.ADR");
+    QFile records(database);
+    ASSERT_TRUE(records.open(QIODevice::WriteOnly));
+    records.write("Adressen");
+    records.close();
+    ASSERT_TRUE(QFile::link(database, dir.filePath("verweis.pdf")));
+    const QList<ProgramInput> inputs{{database, QStringLiteral("Adressendatei")}, {form, QStringLiteral("Formular")}};
+    const struct {
+        const char* name;
+        QString pdf;
+        QString refusal;
+    } cases[] = {
+        {"the form", form,
+         QStringLiteral("Die PDF-Datei \"%1\" wird nicht geschrieben: das Programm liest sie selbst (Formular).")
+             .arg(form)},
+        {"a link to the database", dir.filePath("verweis.pdf"),
+         QStringLiteral("Die PDF-Datei \"%1\" wird nicht geschrieben: das Programm liest sie selbst "
+                        "(Adressendatei).")
+             .arg(dir.filePath("verweis.pdf"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintDestination destination = pdfDestination("x.pdf");
+        destination.pdfPath = c.pdf;
+        PrintJob job(destination, QStringLiteral("ZEK-Kardeno"), nullptr, nullptr, dir.path());
+        job.keepInputs(inputs);
+        EXPECT_FALSE(job.start());
+        EXPECT_EQ(job.errorText(), c.refusal);
+        EXPECT_TRUE(spoolFiles().isEmpty());
+    }
+    EXPECT_EQ(readAll(form), "An {KUNDEN.NAME}\r\nin {KUNDEN.ORT}\r\n");
+    EXPECT_EQ(readAll(database), "Adressen");
+
+    // Jobs that write elsewhere go on as ever.
+    PrintJob job(pdfDestination("out.pdf"), QStringLiteral("ZEK-Kardeno"), nullptr, nullptr, dir.path());
+    job.keepInputs(inputs);
+    ASSERT_TRUE(job.start());
+    printAddresses(job, 1);
+    EXPECT_EQ(job.end(), PrintJob::Outcome::Printed);
 }
 
 TEST_F(PrintJobTest, AbortedJobLeavesNothing)

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "../CaseName.h"
+#include "../SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -441,22 +442,27 @@ TEST(SaveSettings, ReplacesTheFileAndLeavesNothingElse)
     EXPECT_THROW(saveSettings(g.context), FileError);
 }
 
-// A device that takes nothing: /dev/full answers every write with "no space left".
-TEST(SaveSettings, AFailingDeviceIsReportedWithItsName)
+// The configuration file is a device that takes nothing: the program writes into it rather than putting a file in
+// its place, and reports that the write failed.
+TEST(SaveSettings, AFailingDeviceIsWrittenIntoAndReportedWithItsName)
 {
     ConfigFixture f;
+    if (!test::makeFullDevice(f.programConfig()))
+        GTEST_SKIP() << "device nodes cannot be made here";
     f.context.settings = unusualSettings();
-    QFile full(QStringLiteral("/dev/full"));
-    ASSERT_TRUE(full.open(QIODevice::WriteOnly));
     try {
-        writeSettings(full, f.context);
+        saveSettings(f.context);
         ADD_FAILURE() << "the failed write was not reported";
     } catch (const FileError& error) {
         EXPECT_EQ(error.code(), ENOSPC);
-        EXPECT_TRUE(error.description().startsWith(QStringLiteral("Die Konfigurationsdatei /dev/full kann nicht "
-                                                                  "geschrieben werden: ")))
-            << error.description().toStdString();
+        EXPECT_EQ(error.description(), QStringLiteral("Die Konfigurationsdatei %1 kann nicht geschrieben werden: "
+                                                      "Kein Platz mehr auf dem Datenträger")
+                                           .arg(f.programConfig()));
     }
+    EXPECT_TRUE(test::isCharacterDevice(f.programConfig()));
+    EXPECT_EQ(
+        QDir(f.programDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList{QStringLiteral("ZEKKarde.CFG")});
 }
 
 // The disk fills up while the file is saved: the old file stays as it was and no half-written file is left.

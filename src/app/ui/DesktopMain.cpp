@@ -12,6 +12,7 @@
 #include "platform/QtTranslation.h"
 #include "platform/ui/AlertBox.h"
 #include "platform/ui/DesktopHelpViewer.h"
+#include "settings/StateFiles.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -35,6 +36,8 @@ int runDesktop(int argc, char** argv, CommandRegistration registerCommands)
     AppContext context;
     context.clock = &SystemClock::instance();
     context.state = initialState(getProgramDir(), processEnvironment());
+    // What an earlier run that was killed left behind.
+    removeLeftoverWorkFiles(context.state);
 
     // The main window fills the usable area of the screen.
     CommandTable commands;

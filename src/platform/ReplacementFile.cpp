@@ -1,13 +1,12 @@
-#include "db/ReplacementFile.h"
+#include "platform/ReplacementFile.h"
 
-#include "db/RecordFile.h"
 #include "platform/FileError.h"
 #include "platform/FileLock.h"
+#include "platform/WorkFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -21,23 +20,12 @@ namespace kardeno {
 namespace {
 
 constexpr std::size_t BufferSize = 1 << 20;
-constexpr int UniqueLetters = 6;
-constexpr int CreateAttempts = 100;
 
 QString resolvedTarget(const QString& path)
 {
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
-}
-
-QString uniqueLetters()
-{
-    static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString text;
-    for (int i = 0; i < UniqueLetters; ++i)
-        text += QLatin1Char(Letters[QRandomGenerator::system()->bounded(int(sizeof(Letters) - 1))]);
-    return text;
 }
 
 mode_t currentUmask()
@@ -93,8 +81,7 @@ ReplacementFile::ReplacementFile(const QString& targetPath, const QString& tempN
     : m_targetPath(resolvedTarget(targetPath))
 {
     const qsizetype dot = tempName.lastIndexOf(QLatin1Char('.'));
-    const QString directory = QFileInfo(m_targetPath).absolutePath() + QLatin1Char('/');
-    m_tempStem = directory + (dot < 0 ? tempName : tempName.left(dot)) + QLatin1Char('-');
+    m_tempPrefix = (dot < 0 ? tempName : tempName.left(dot)) + QLatin1Char('-');
     m_tempSuffix = dot < 0 ? QString() : tempName.mid(dot);
 }
 
@@ -103,52 +90,14 @@ ReplacementFile::~ReplacementFile()
     discard();
 }
 
-void ReplacementFile::removeLeftovers() const
-{
-    const QFileInfo stem(m_tempStem);
-    const QString prefix = stem.fileName();
-    const qsizetype length = prefix.size() + UniqueLetters + m_tempSuffix.size();
-    const QDir directory(stem.absolutePath());
-    const QStringList names = directory.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        if (name.size() != length || !name.startsWith(prefix) || !name.endsWith(m_tempSuffix))
-            continue;
-        const QByteArray path = QFile::encodeName(directory.filePath(name));
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        // A temporary file in use is locked by the run that writes it.
-        struct stat held {};
-        struct stat now {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && ::lstat(path.constData(), &now) == 0 &&
-            held.st_dev == now.st_dev && held.st_ino == now.st_ino)
-            ::unlink(path.constData());
-        ::close(fd);
-    }
-}
-
 bool ReplacementFile::createUnique()
 {
-    for (int attempt = 0; attempt < CreateAttempts; ++attempt) {
-        const QString path = m_tempStem + uniqueLetters() + m_tempSuffix;
-        const QByteArray native = QFile::encodeName(path);
-        const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno == EEXIST)
-            continue;
-        if (fd < 0)
-            return fail(path);
-        // Locked from the start, so that nobody takes it for a leftover; one that was taken for one anyway
-        // (removed before the lock) is left to its remover.
-        struct stat info {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &info) != 0 || info.st_nlink == 0) {
-            ::close(fd);
-            continue;
-        }
-        m_fd = fd;
-        m_tempPath = path;
-        return true;
-    }
-    return failWith(EEXIST, m_tempStem + QStringLiteral("XXXXXX") + m_tempSuffix);
+    const WorkFile file = createWorkFile(directory(), m_tempPrefix, m_tempSuffix);
+    if (file.fd < 0)
+        return fail(QDir(directory()).filePath(m_tempPrefix + QStringLiteral("XXXXXX") + m_tempSuffix));
+    m_fd = file.fd;
+    m_tempPath = file.path;
+    return true;
 }
 
 bool ReplacementFile::takeOverAttributes()
@@ -174,7 +123,7 @@ bool ReplacementFile::open()
     discard();
     m_lastError = 0;
     m_errorDescription.clear();
-    removeLeftovers();
+    removeStaleWorkFiles(directory(), m_tempPrefix, m_tempSuffix);
     if (!createUnique() || !takeOverAttributes())
         return false;
     m_buffer.resize(BufferSize);

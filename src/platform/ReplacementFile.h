@@ -47,13 +47,12 @@ public:
 private:
     bool createUnique();
     bool takeOverAttributes();
-    void removeLeftovers() const;
     bool flushBuffer();
     bool fail(const QString& path);
     bool failWith(int error, const QString& path);
 
     QString m_targetPath;
-    QString m_tempStem;
+    QString m_tempPrefix;
     QString m_tempSuffix;
     QString m_tempPath;
     int m_fd = -1;

@@ -1,4 +1,4 @@
-#include "db/ReplacementFile.h"
+#include "platform/ReplacementFile.h"
 #include "platform/FileLock.h"
 
 #include <QDir>
