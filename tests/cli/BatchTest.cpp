@@ -224,6 +224,40 @@ TEST(BatchMain, HelpAndUnknownCommands)
     EXPECT_FALSE(isBatchCommand(""));
 }
 
+// The text of "kardeno help" as it stands in the fixture, to the byte; every command repeats its line of it after a
+// wrong call.
+TEST(BatchMain, HelpTextAndUsageLinesStayAsTheyAre)
+{
+    QFile expected(QStringLiteral(KARDENO_FIXTURES "/cli/help.txt"));
+    ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+    const QByteArray helpText = expected.readAll();
+    for (const char* call : {"help", "--help", "-h"}) {
+        SCOPED_TRACE(call);
+        const BatchRun r = run({QString::fromLatin1(call)});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, helpText);
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.constData();
+    }
+
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("Kunden.ADR"));
+    QFile(db).open(QIODevice::WriteOnly);
+    int commands = 0;
+    for (const QByteArray& line : helpText.split('\n')) {
+        if (!line.startsWith("  kardeno "))
+            continue;
+        const QByteArray usage = line.mid(2);
+        const QString command = QString::fromUtf8(usage.split(' ').value(1));
+        SCOPED_TRACE(command.toStdString());
+        const BatchRun r = run({command, QStringLiteral("--db"), db, QStringLiteral("--program-dir"), dir.path(),
+                                QStringLiteral("--gibtsnicht")});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "Unbekannte Angabe: --gibtsnicht\nAufruf: " + usage + "\n");
+        ++commands;
+    }
+    EXPECT_EQ(commands, 13);
+}
+
 TEST(AddressRows, CleanValues)
 {
     struct Case {
