@@ -7,20 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <array>
-
 namespace kardeno {
-namespace {
-
-constexpr std::array<RangeOption, 5> RangeOptions{{
-    {"nur", PrintRange::Only, true},
-    {"suche", PrintRange::SearchAll, false},
-    {"von", PrintRange::SearchFrom, true},
-    {"ab", PrintRange::From, true},
-    {"alle", PrintRange::All, false},
-}};
-
-} // namespace
 
 QString resolveForm(const QString& form, const QString& programDir)
 {
@@ -28,15 +15,6 @@ QString resolveForm(const QString& form, const QString& programDir)
         return QFileInfo(form).absoluteFilePath();
     const QString beside = QDir(programDir).filePath(form);
     return QFileInfo(beside).isFile() ? beside : QString();
-}
-
-const RangeOption* findRange(const QString& name)
-{
-    for (const RangeOption& option : RangeOptions) {
-        if (name.compare(QLatin1String(option.name), Qt::CaseInsensitive) == 0)
-            return &option;
-    }
-    return nullptr;
 }
 
 std::optional<std::int32_t> recordIndexFrom(const QString& text)
@@ -80,17 +58,19 @@ std::optional<RangeChoice> rangeChoice(bool all, const std::optional<QString>& r
     }
     if (!rangeName)
         return choice;
-    const RangeOption* option = findRange(*rangeName);
-    if (!option) {
-        problem = QStringLiteral("Unbekannter Druckbereich \"%1\" (erlaubt: nur, suche, von, ab, alle).").arg(*rangeName);
+    const std::optional<PrintRange> range = printRangeByBatchName(*rangeName);
+    if (!range) {
+        problem = QStringLiteral("Unbekannter Druckbereich \"%1\" (erlaubt: %2).")
+                      .arg(*rangeName, printRangeBatchNames().join(QStringLiteral(", ")));
         return std::nullopt;
     }
-    if (option->needsStart && !startText) {
+    const PrintRangeRule& rule = printRangeRule(*range);
+    if (rule.startsAtDisplayed && !startText) {
         problem = QStringLiteral("--range %1 braucht die Satznummer, ab der er gilt (--at N).")
-                      .arg(QLatin1String(option->name));
+                      .arg(QLatin1String(rule.batchName));
         return std::nullopt;
     }
-    choice.range = option->range;
+    choice.range = *range;
     if (startText) {
         const std::optional<std::int32_t> index = recordIndexFrom(*startText);
         if (!index) {

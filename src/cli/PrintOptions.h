@@ -22,14 +22,6 @@ class PrinterCatalog;
 // when there is neither.
 QString resolveForm(const QString& form, const QString& programDir);
 
-// The print ranges of the address window by their batch names (--range nur|suche|von|ab|alle).
-struct RangeOption {
-    const char* name;
-    PrintRange range;
-    bool needsStart; // counted from the record given with --at
-};
-const RangeOption* findRange(const QString& name);
-
 // A record index given on the command line; nothing when the text is no index.
 std::optional<std::int32_t> recordIndexFrom(const QString& text);
 

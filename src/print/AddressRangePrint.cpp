@@ -8,14 +8,13 @@ namespace kardeno {
 namespace {
 
 // The job of a choice: the form for the range from the shown address, with the window's search values.
-FormJobRequest formRequest(AddressRangeWindow& window, const QString& formPath, const PrintRangeResult& chosen,
-                           PrintRange range)
+FormJobRequest formRequest(AddressRangeWindow& window, const QString& formPath, const PrintRangeResult& chosen)
 {
     FormJobRequest request;
     request.documentName = DocumentName::Addresses;
     request.formPath = formPath;
     request.copies = chosen.copies;
-    request.selection = PrintSelection::ofRange(range, window.displayedIndex(), window.searchValues());
+    request.selection = PrintSelection::ofRange(chosen.range, window.displayedIndex(), window.searchValues());
     return request;
 }
 
@@ -29,8 +28,7 @@ void printAddressRange(AddressRangeWindow& window, AddressRangeDialogs& dialogs,
         return;
     }
     printChosenRange(
-        window, dialogs, slot,
-        [&](const PrintRangeResult& choice, PrintRange range) { return formRequest(window, formPath, choice, range); },
+        window, dialogs, slot, [&](const PrintRangeResult& choice) { return formRequest(window, formPath, choice); },
         formPreview, printFormJob);
 }
 

@@ -7,13 +7,13 @@ namespace kardeno {
 namespace {
 
 LabelJobRequest labelRequest(AddressRangeWindow& window, const QString& formPath, const LabelLayout& layout,
-                             const PrintRangeResult& chosen, PrintRange range)
+                             const PrintRangeResult& chosen)
 {
     LabelJobRequest request;
     request.formPath = formPath;
     request.layout = layout;
     request.copies = chosen.copies;
-    request.selection = PrintSelection::ofRange(range, window.displayedIndex(), window.searchValues());
+    request.selection = PrintSelection::ofRange(chosen.range, window.displayedIndex(), window.searchValues());
     return request;
 }
 
@@ -31,10 +31,8 @@ void printLabelRange(AddressRangeWindow& window, AddressRangeDialogs& dialogs, i
     }
     printChosenRange(
         window, dialogs, slot,
-        [&](const PrintRangeResult& choice, PrintRange range) {
-            return labelRequest(window, formPath, layout, choice, range);
-        },
-        labelPreview, printLabelJob);
+        [&](const PrintRangeResult& choice) { return labelRequest(window, formPath, layout, choice); }, labelPreview,
+        printLabelJob);
 }
 
 } // namespace kardeno

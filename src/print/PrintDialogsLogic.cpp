@@ -53,36 +53,25 @@ void PrinterSetupController::cancel()
         m_reload();
 }
 
-QString PrintRangeController::rangeKeyword(int checkedButton)
-{
-    switch (checkedButton) {
-    case 0: return QStringLiteral("NUR");
-    case 2: return QStringLiteral("VON");
-    case 3: return QStringLiteral("AB");
-    case 4: return QStringLiteral("ALLE");
-    default: return {};
-    }
-}
-
 void PrintRangeController::setUpPrinter()
 {
     int copies = 1;
     m_slots.choosePrinterDC(m_slot, PrintDialogs::SetupFlags, copies);
 }
 
-PrintRangeResult PrintRangeController::print(int checkedButton, const QString& copiesText)
+PrintRangeResult PrintRangeController::print(PrintRange range, const QString& copiesText)
 {
     PrintRangeResult result;
-    result.rangeKeyword = rangeKeyword(checkedButton);
+    result.range = range;
     result.copies = copyCountFromText(copiesText);
     result.destination = m_slots.createSlotDC(m_slot);
     return result;
 }
 
-PrintRangeResult PrintRangeController::preview(int checkedButton, const QString& copiesText)
+PrintRangeResult PrintRangeController::preview(PrintRange range, const QString& copiesText)
 {
     PrintRangeResult result;
-    result.rangeKeyword = rangeKeyword(checkedButton);
+    result.range = range;
     result.copies = copyCountFromText(copiesText);
     result.destination = m_slots.previewDestination(m_slot);
     return result;

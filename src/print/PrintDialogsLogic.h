@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/PrintSelection.h"
 #include "print/PrinterSlots.h"
 
 #include <QString>
@@ -39,7 +40,7 @@ private:
 
 // "Drucker-Dialog": print range, copies and the printer of a printout from the address window.
 struct PrintRangeResult {
-    QString rangeKeyword; // "NUR", "", "VON", "AB" or "ALLE"
+    PrintRange range = PrintRange::SearchAll;
     int copies = 1;
     std::optional<PrintDestination> destination; // nothing: no job
 };
@@ -54,14 +55,12 @@ class PrintRangeController {
 public:
     PrintRangeController(PrinterSlots& printerSlots, int slot) : m_slots(printerSlots), m_slot(slot) {}
 
-    // The range keyword of radio button 0 to 4 (-1: none checked gives the empty text).
-    static QString rangeKeyword(int checkedButton);
     // "Drucker &Einrichtung": the print-setup dialog on the slot; the dialog stays open.
     void setUpPrinter();
     // "&Drucken": copies as typed (not limited), the range, and the slot's printer.
-    PrintRangeResult print(int checkedButton, const QString& copiesText);
+    PrintRangeResult print(PrintRange range, const QString& copiesText);
     // "&Vorschau": the same choice, measured on the slot's printer without asking anything.
-    PrintRangeResult preview(int checkedButton, const QString& copiesText);
+    PrintRangeResult preview(PrintRange range, const QString& copiesText);
 
 private:
     PrinterSlots& m_slots;

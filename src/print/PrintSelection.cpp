@@ -4,24 +4,30 @@
 
 namespace kardeno {
 
-std::optional<PrintRange> printRangeFromKeyword(const QString& keyword)
+const PrintRangeRule& printRangeRule(PrintRange range)
 {
-    if (keyword == QLatin1String("NUR"))
-        return PrintRange::Only;
-    if (keyword.isEmpty())
-        return PrintRange::SearchAll;
-    if (keyword == QLatin1String("VON"))
-        return PrintRange::SearchFrom;
-    if (keyword == QLatin1String("AB"))
-        return PrintRange::From;
-    if (keyword == QLatin1String("ALLE"))
-        return PrintRange::All;
+    for (const PrintRangeRule& rule : PrintRangeRules) {
+        if (rule.range == range)
+            return rule;
+    }
+    return PrintRangeRules.front();
+}
+
+std::optional<PrintRange> printRangeByBatchName(const QString& name)
+{
+    for (const PrintRangeRule& rule : PrintRangeRules) {
+        if (name.compare(QLatin1String(rule.batchName), Qt::CaseInsensitive) == 0)
+            return rule.range;
+    }
     return std::nullopt;
 }
 
-bool searchesByExample(PrintRange range)
+QStringList printRangeBatchNames()
 {
-    return range == PrintRange::SearchAll || range == PrintRange::SearchFrom;
+    QStringList names;
+    for (const PrintRangeRule& rule : PrintRangeRules)
+        names << QLatin1String(rule.batchName);
+    return names;
 }
 
 PrintSelection PrintSelection::ofRecords(std::vector<std::int32_t> indexes)
@@ -73,13 +79,12 @@ void SelectionCursor::seek(const Position& position)
 
 bool SelectionCursor::searches() const
 {
-    return searchesByExample(m_selection.range);
+    return printRangeRule(m_selection.range).searches;
 }
 
 std::int32_t SelectionCursor::firstIndex() const
 {
-    const PrintRange range = m_selection.range;
-    return range == PrintRange::SearchAll || range == PrintRange::All ? 0 : m_selection.displayedIndex;
+    return printRangeRule(m_selection.range).startsAtDisplayed ? m_selection.displayedIndex : 0;
 }
 
 std::optional<std::int32_t> SelectionCursor::next()

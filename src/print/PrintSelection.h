@@ -4,7 +4,9 @@
 #include "db/QueryByExample.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -13,7 +15,8 @@ namespace kardeno {
 
 class AddressDatabase;
 
-// The print range of the address window: which addresses, counted from which one.
+// The print range of the address window: which addresses, counted from which one. The print range dialog names
+// them by a keyword; its buttons and the batch commands' --range give the range itself.
 enum class PrintRange {
     Only,       // "NUR": the displayed address only
     SearchAll,  // "": every address that matches the search values, from the first on
@@ -21,10 +24,29 @@ enum class PrintRange {
     From,       // "AB": every address from the displayed one on
     All,        // "ALLE": every address
 };
-// The range of a keyword of the print range dialog; nothing for an unknown keyword.
-std::optional<PrintRange> printRangeFromKeyword(const QString& keyword);
-// "" and "VON": the addresses that match the search values of the address window.
-bool searchesByExample(PrintRange range);
+
+// What sets a print range apart.
+struct PrintRangeRule {
+    PrintRange range;
+    const char* batchName;  // its word after --range of the batch commands
+    bool startsAtDisplayed; // the first address examined is the displayed one, else the first of the database
+    bool searches;          // only the addresses that match the search values
+};
+
+// Every print range, in the order of the print range dialog's buttons.
+inline constexpr std::array<PrintRangeRule, 5> PrintRangeRules{{
+    {PrintRange::Only, "nur", true, false},
+    {PrintRange::SearchAll, "suche", false, true},
+    {PrintRange::SearchFrom, "von", true, true},
+    {PrintRange::From, "ab", true, false},
+    {PrintRange::All, "alle", false, false},
+}};
+
+const PrintRangeRule& printRangeRule(PrintRange range);
+// The range of a batch name, compared case-blind; nothing for an unknown name.
+std::optional<PrintRange> printRangeByBatchName(const QString& name);
+// The batch names in the order of the table.
+QStringList printRangeBatchNames();
 
 // The addresses one print job covers.
 struct PrintSelection {

@@ -22,17 +22,16 @@ private:
 // The print range dialog, whose "&Vorschau" shows the job of the choice, then that job: the shown address is
 // accepted first, the window shows each address while it is printed and the address it showed before at the end.
 // A range that searches takes the window's contents as search values, not as an address: nothing is accepted.
-// requestFor(choice, range) makes the job of a choice (a form or a label request); previewOf(db, request,
+// requestFor(choice) makes the job of a choice (a form or a label request); previewOf(db, request,
 // destination) draws it and printJob(db, request, target) prints it.
 template <class RequestFor, class PreviewOf, class PrintJobOf>
 void printChosenRange(AddressRangeWindow& window, AddressRangeDialogs& dialogs, int slot, RequestFor requestFor,
                       PreviewOf previewOf, PrintJobOf printJob)
 {
     const RangePreview preview = [&](const PrintRangeResult& choice) -> std::unique_ptr<PreviewPages> {
-        const std::optional<PrintRange> range = printRangeFromKeyword(choice.rangeKeyword);
-        if (!range || !choice.destination)
+        if (!choice.destination)
             return nullptr;
-        const auto request = requestFor(choice, *range);
+        const auto request = requestFor(choice);
         return previewWithOwnDatabase(window.database().context(), [&](AddressDatabase& db) {
             return previewOf(db, request, *choice.destination);
         });
@@ -40,14 +39,11 @@ void printChosenRange(AddressRangeWindow& window, AddressRangeDialogs& dialogs, 
     const std::optional<PrintRangeResult> chosen = dialogs.askRange(slot, 1, preview);
     if (!chosen || !chosen->destination)
         return;
-    const std::optional<PrintRange> range = printRangeFromKeyword(chosen->rangeKeyword);
-    if (!range)
-        return;
 
-    if (!searchesByExample(*range))
+    if (!printRangeRule(chosen->range).searches)
         window.acceptDisplayed();
     const std::int32_t displayed = window.displayedIndex();
-    const auto request = requestFor(*chosen, *range);
+    const auto request = requestFor(*chosen);
     ShowEachAddress observer(window);
     FormJobTarget target;
     target.destination = *chosen->destination;

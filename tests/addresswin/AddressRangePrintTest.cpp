@@ -105,10 +105,10 @@ protected:
         return window;
     }
 
-    PrintRangeResult choice(const char* keyword, int copies = 1) const
+    PrintRangeResult choice(PrintRange range, int copies = 1) const
     {
         PrintRangeResult result;
-        result.rangeKeyword = QString::fromLatin1(keyword);
+        result.range = range;
         result.copies = copies;
         PrintDestination pdf;
         pdf.kind = PrintDestination::Kind::PdfFile;
@@ -117,7 +117,7 @@ protected:
         result.destination = pdf;
         return result;
     }
-    void answer(const char* keyword, int copies = 1) { dialogs.answer = choice(keyword, copies); }
+    void answer(PrintRange range, int copies = 1) { dialogs.answer = choice(range, copies); }
     QString pdfPath() const { return dir.filePath(QStringLiteral("druck.pdf")); }
 
     // The names printed, one per page, in order.
@@ -144,7 +144,7 @@ TEST_F(AddressRangePrint, AllAddressesPrintTheRealOnesInRecordOrder)
     window.controlPressed(ControlId::Next);
     window.controlPressed(ControlId::Next);
     window.controlPressed(ControlId::Next); // on Carl
-    answer("ALLE");
+    answer(PrintRange::All);
     window.controlPressed(ControlId::MainAction);
     EXPECT_EQ(dialogs.asked, (QList<QPair<int, int>>{{3, 1}})); // the slot of the window, one copy to start with
     EXPECT_EQ(printedNames(), (QStringList{"Adam", "Berta", "Carl", "Dora"}));
@@ -160,7 +160,7 @@ TEST_F(AddressRangePrint, OnlyThisAddressOncePerCopy)
     auto& window = openPrinting();
     window.controlPressed(ControlId::First);
     window.controlPressed(ControlId::Next); // on Berta
-    answer("NUR", 3);
+    answer(PrintRange::Only, 3);
     window.controlPressed(ControlId::MainAction);
     EXPECT_EQ(printedNames(), (QStringList{"Berta", "Berta", "Berta"}));
     EXPECT_EQ(shown(NameSlot), "Berta");
@@ -176,7 +176,7 @@ TEST_F(AddressRangePrint, SearchAllWithATownFromTheFirstRecord)
     window.controlPressed(ControlId::Next); // the blank record, index 5
     ASSERT_EQ(window.currentIndex(), 5);
     replaceField(OrtSlot, QStringLiteral("hamburg"));
-    answer("");
+    answer(PrintRange::SearchAll);
     window.controlPressed(ControlId::MainAction);
     EXPECT_FALSE(alerts.anyShown());
     EXPECT_EQ(printedNames(), (QStringList{"Berta", "Carl"}));
@@ -195,7 +195,7 @@ TEST_F(AddressRangePrint, SearchFromTheShownAddressLeavesItAsStored)
     const QByteArray before = mainFile();
     replaceField(0, QString());
     replaceField(NameSlot, QString());
-    answer("VON");
+    answer(PrintRange::SearchFrom);
     window.controlPressed(ControlId::MainAction);
     EXPECT_FALSE(alerts.anyShown());
     EXPECT_EQ(printedNames(), (QStringList{"Berta", "Carl"}));
@@ -210,26 +210,31 @@ TEST_F(AddressRangePrint, OnlyTheRangesOfAnAddressAcceptTheShownForm)
 {
     struct Case {
         AddressWindowMode mode;
-        const char* keyword;
+        PrintRange range;
         bool accepts;
     };
     const Case cases[] = {
-        {AddressWindowMode::Print, "NUR", true},     {AddressWindowMode::Print, "", false},
-        {AddressWindowMode::Print, "VON", false},    {AddressWindowMode::Print, "AB", true},
-        {AddressWindowMode::Print, "ALLE", true},    {AddressWindowMode::LabelPrint, "NUR", true},
-        {AddressWindowMode::LabelPrint, "", false},  {AddressWindowMode::LabelPrint, "VON", false},
-        {AddressWindowMode::LabelPrint, "AB", true}, {AddressWindowMode::LabelPrint, "ALLE", true},
+        {AddressWindowMode::Print, PrintRange::Only, true},
+        {AddressWindowMode::Print, PrintRange::SearchAll, false},
+        {AddressWindowMode::Print, PrintRange::SearchFrom, false},
+        {AddressWindowMode::Print, PrintRange::From, true},
+        {AddressWindowMode::Print, PrintRange::All, true},
+        {AddressWindowMode::LabelPrint, PrintRange::Only, true},
+        {AddressWindowMode::LabelPrint, PrintRange::SearchAll, false},
+        {AddressWindowMode::LabelPrint, PrintRange::SearchFrom, false},
+        {AddressWindowMode::LabelPrint, PrintRange::From, true},
+        {AddressWindowMode::LabelPrint, PrintRange::All, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.mode == AddressWindowMode::Print ? "Print " : "LabelPrint ") + '"' + c.keyword +
-                     '"');
+        SCOPED_TRACE(std::string(c.mode == AddressWindowMode::Print ? "Print " : "LabelPrint ") +
+                     printRangeRule(c.range).batchName);
         alerts.clear();
         auto& window =
             open(c.mode, c.mode == AddressWindowMode::Print ? 3 : 2, dir.filePath(QStringLiteral("karte.FOR")), &hooks);
         window.controlPressed(ControlId::Last);
         window.controlPressed(ControlId::Next); // the blank record, index 5
         replaceField(OrtSlot, QStringLiteral("Hamburg"));
-        answer(c.keyword);
+        answer(c.range);
         if (c.accepts)
             alerts.pushAnswer(AnswerNo); // message 28: store the almost empty address? No.
         window.controlPressed(ControlId::MainAction);
@@ -255,14 +260,14 @@ TEST_F(AddressRangePrint, APreviewLeavesTheFormAsItWas)
 
     // The preview of "alle durchsuchen" searches without the number the new form shows and finds the two addresses
     // in Hamburg; then "&Drucken" for this address only.
-    dialogs.previewFirst = choice("");
+    dialogs.previewFirst = choice(PrintRange::SearchAll);
     QByteArray numberAfterPreview;
     QByteArray townAfterPreview;
     dialogs.afterPreview = [&] {
         numberAfterPreview = shown(0);
         townAfterPreview = shown(OrtSlot);
     };
-    answer("NUR");
+    answer(PrintRange::Only);
     alerts.pushAnswer(AnswerYes); // message 28: store the almost empty address? Yes.
     window.controlPressed(ControlId::MainAction);
     EXPECT_EQ(dialogs.previewedPages, (QList<int>{2}));
@@ -283,7 +288,7 @@ TEST_F(AddressRangePrint, CancelNoCopiesAndNoMatchPrintNothing)
     EXPECT_TRUE(shownWhilePrinting.isEmpty());
     EXPECT_FALSE(alerts.anyShown()); // the form was not accepted either
 
-    answer("ALLE", 0);
+    answer(PrintRange::All, 0);
     window.controlPressed(ControlId::MainAction);
     EXPECT_FALSE(QFile::exists(pdfPath()));
     EXPECT_EQ(dialogs.nothing, 1);
@@ -291,7 +296,7 @@ TEST_F(AddressRangePrint, CancelNoCopiesAndNoMatchPrintNothing)
     window.controlPressed(ControlId::Last);
     window.controlPressed(ControlId::Next);
     replaceField(OrtSlot, QStringLiteral("Berlin"));
-    answer("");
+    answer(PrintRange::SearchAll);
     alerts.pushAnswer(AnswerNo);
     window.controlPressed(ControlId::MainAction);
     EXPECT_FALSE(QFile::exists(pdfPath()));
@@ -306,7 +311,7 @@ TEST_F(AddressRangePrint, MenuEntriesPrintTheirFormsOnTheirPrinters)
     context.settings.settingTexts[15] = toAnsi(dir.filePath(QStringLiteral("paket.FOR")));
     auto& window = openPrinting();
     window.controlPressed(ControlId::First);
-    answer("NUR");
+    answer(PrintRange::Only);
     window.menuChosen(MenuItem::ParcelLabel);
     EXPECT_EQ(dialogs.asked.last().first, 2);
     EXPECT_TRUE(pdfText(pdfPath()).contains(QStringLiteral("Paket für Adam")));

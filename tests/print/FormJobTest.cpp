@@ -182,28 +182,25 @@ TEST_F(FormJobTest, RangesChooseTheirAddressesInRecordOrder)
 {
     struct Case {
         const char* name;
-        const char* keyword;
+        PrintRange range;
         std::int32_t displayed;
         const char* town;
         std::vector<std::int32_t> expected;
     };
     const Case cases[] = {
-        {"only the displayed one", "NUR", 3, "", {3}},
-        {"only a free slot prints nothing", "NUR", 2, "", {}},
-        {"search from the first whatever is displayed", "", 4, "Fulda", {0, 3, 5}},
-        {"search without search values prints nothing", "", 0, "", {}},
-        {"search from the displayed one", "VON", 1, "Fulda", {3, 5}},
-        {"every address from the displayed one", "AB", 1, "Fulda", {1, 3, 4, 5}},
-        {"every address, free slots passed over", "ALLE", 4, "", {0, 1, 3, 4, 5}},
-        {"displayed past the end", "AB", 9, "", {}},
+        {"only the displayed one", PrintRange::Only, 3, "", {3}},
+        {"only a free slot prints nothing", PrintRange::Only, 2, "", {}},
+        {"search from the first whatever is displayed", PrintRange::SearchAll, 4, "Fulda", {0, 3, 5}},
+        {"search without search values prints nothing", PrintRange::SearchAll, 0, "", {}},
+        {"search from the displayed one", PrintRange::SearchFrom, 1, "Fulda", {3, 5}},
+        {"every address from the displayed one", PrintRange::From, 1, "Fulda", {1, 3, 4, 5}},
+        {"every address, free slots passed over", PrintRange::All, 4, "", {0, 1, 3, 4, 5}},
+        {"displayed past the end", PrintRange::From, 9, "", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<PrintRange> range = printRangeFromKeyword(QString::fromLatin1(c.keyword));
-        ASSERT_TRUE(range);
-        EXPECT_EQ(walk(PrintSelection::ofRange(*range, c.displayed, town(c.town))), c.expected);
+        EXPECT_EQ(walk(PrintSelection::ofRange(c.range, c.displayed, town(c.town))), c.expected);
     }
-    EXPECT_FALSE(printRangeFromKeyword(QStringLiteral("ETWAS")));
 }
 
 TEST_F(FormJobTest, CursorStartsAgainForTheNextPass)

@@ -139,17 +139,18 @@ TEST_F(PrintDialogsTest, CancelAfterChoosingAPrinterKeepsThePreviousChoice)
     EXPECT_EQ(PrinterChoice::fromBlocks(onFile.printerSlots[1]).printerName, QStringLiteral("Etiketten"));
 }
 
-TEST_F(PrintDialogsTest, RangeDialogGivesKeywordCopiesAsTypedAndThePrinter)
+TEST_F(PrintDialogsTest, RangeDialogGivesRangeCopiesAsTypedAndThePrinter)
 {
     PrintRangeController range(printerSlots, 2);
     struct Case {
         int button;
         const char* copies;
-        const char* keyword;
+        PrintRange range;
         int expectedCopies;
     };
-    for (const Case c : {Case{0, "2", "NUR", 2}, Case{1, "1", "", 1}, Case{2, "-3", "VON", -3},
-                         Case{3, "120", "AB", 120}, Case{4, "x", "ALLE", 0}}) {
+    for (const Case c : {Case{0, "2", PrintRange::Only, 2}, Case{1, "1", PrintRange::SearchAll, 1},
+                         Case{2, "-3", PrintRange::SearchFrom, -3}, Case{3, "120", PrintRange::From, 120},
+                         Case{4, "x", PrintRange::All, 0}}) {
         PrintRangeDialog dialog(range, 1);
         EXPECT_TRUE(dialog.rangeButton(1)->isChecked());
         dialog.rangeButton(c.button)->setChecked(true);
@@ -157,7 +158,7 @@ TEST_F(PrintDialogsTest, RangeDialogGivesKeywordCopiesAsTypedAndThePrinter)
         clickLater(&dialog, "printButton");
         const auto result = dialog.run();
         ASSERT_TRUE(result);
-        EXPECT_EQ(result->rangeKeyword, QString::fromLatin1(c.keyword));
+        EXPECT_EQ(result->range, c.range);
         EXPECT_EQ(result->copies, c.expectedCopies);
         ASSERT_TRUE(result->destination);
         EXPECT_EQ(result->destination->printerName, QStringLiteral("Laser"));

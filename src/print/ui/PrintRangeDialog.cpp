@@ -14,6 +14,21 @@
 #include <QVBoxLayout>
 
 namespace kardeno {
+namespace {
+
+struct RangeButton {
+    PrintRange range;
+    const char* caption;
+};
+constexpr std::array<RangeButton, 5> RangeButtons{{
+    {PrintRange::Only, "&nur diese Adresse (nur)"},
+    {PrintRange::SearchAll, "alle du&rchsuchen"},
+    {PrintRange::SearchFrom, "ab dieser Adressen alle d&urchsuchen"},
+    {PrintRange::From, "alle Adressen a&b dieser"},
+    {PrintRange::All, "a&lle Adressen"},
+}};
+
+} // namespace
 
 PrintRangeDialog::PrintRangeDialog(PrintRangeController& controller, int copies, QWidget* parent)
     : QDialog(parent), m_controller(controller)
@@ -24,11 +39,8 @@ PrintRangeDialog::PrintRangeDialog(PrintRangeController& controller, int copies,
     auto* layout = new QVBoxLayout(this);
     auto* group = new QGroupBox(QStringLiteral("Druckbereich"), this);
     auto* groupLayout = new QVBoxLayout(group);
-    const QString captions[5] = {QStringLiteral("&nur diese Adresse (nur)"), QStringLiteral("alle du&rchsuchen"),
-                                 QStringLiteral("ab dieser Adressen alle d&urchsuchen"),
-                                 QStringLiteral("alle Adressen a&b dieser"), QStringLiteral("a&lle Adressen")};
-    for (int i = 0; i < 5; ++i) {
-        m_ranges[i] = new QRadioButton(captions[i], group);
+    for (std::size_t i = 0; i < RangeButtons.size(); ++i) {
+        m_ranges[i] = new QRadioButton(QString::fromUtf8(RangeButtons[i].caption), group);
         m_ranges[i]->setObjectName(QStringLiteral("range%1").arg(i));
         groupLayout->addWidget(m_ranges[i]);
     }
@@ -77,14 +89,13 @@ void PrintRangeDialog::setPreview(RangePreview preview)
     m_previewButton->setVisible(bool(m_preview));
 }
 
-int PrintRangeDialog::checkedRange() const
+PrintRange PrintRangeDialog::checkedRange() const
 {
-    int checked = -1;
-    for (int i = 0; i < 5; ++i) {
+    for (std::size_t i = 0; i < RangeButtons.size(); ++i) {
         if (m_ranges[i]->isChecked())
-            checked = i;
+            return RangeButtons[i].range;
     }
-    return checked;
+    return PrintRange::SearchAll;
 }
 
 void PrintRangeDialog::print()

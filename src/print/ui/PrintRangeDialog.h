@@ -31,7 +31,8 @@ public:
     QPushButton* previewButton() const { return m_previewButton; }
 
 private:
-    int checkedRange() const;
+    // The range of the checked button; with none checked, every address that matches is searched.
+    PrintRange checkedRange() const;
     void print();
     void showPreview();
 
