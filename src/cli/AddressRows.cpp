@@ -19,6 +19,13 @@ constexpr AddressRecord::Field RowFields[] = {
 
 constexpr int FlushSize = 1 << 16;
 
+struct RowFormatName {
+    const char* name;
+    RowFormat format;
+};
+constexpr RowFormatName RowFormatNames[] = {
+    {"tsv", RowFormat::Tsv}, {"csv", RowFormat::Csv}, {"json", RowFormat::Json}};
+
 // The UTF-8 form of every Windows-1252 byte.
 const std::array<QByteArray, 256>& utf8OfAnsi()
 {
@@ -70,14 +77,23 @@ void appendCleanField(QByteArray& out, std::string_view field, RowFormat format)
 
 } // namespace
 
-std::optional<RowFormat> parseRowFormat(const QString& name)
+QStringList rowFormatNames()
 {
-    if (name == QLatin1String("tsv"))
-        return RowFormat::Tsv;
-    if (name == QLatin1String("csv"))
-        return RowFormat::Csv;
-    if (name == QLatin1String("json"))
-        return RowFormat::Json;
+    QStringList names;
+    for (const RowFormatName& format : RowFormatNames)
+        names << QLatin1String(format.name);
+    return names;
+}
+
+std::optional<RowFormat> rowFormatOption(const ParsedOptions& options, QString& problem)
+{
+    const QString name = options.value(RowFormatOption).value_or(QStringLiteral("tsv"));
+    for (const RowFormatName& format : RowFormatNames) {
+        if (name == QLatin1String(format.name))
+            return format.format;
+    }
+    problem =
+        QStringLiteral("Unbekanntes Format: %1 (erlaubt: %2)").arg(name, rowFormatNames().join(QStringLiteral(", ")));
     return std::nullopt;
 }
 

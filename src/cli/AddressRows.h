@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/CommandOptions.h"
 #include "db/AddressRecord.h"
 
 #include <QByteArray>
@@ -16,7 +17,11 @@ namespace kardeno {
 // surrounding blanks removed, in UTF-8; a tab or line break inside a value becomes one blank.
 enum class RowFormat { Tsv, Csv, Json };
 
-std::optional<RowFormat> parseRowFormat(const QString& name); // "tsv", "csv", "json"
+QStringList rowFormatNames(); // "tsv", "csv", "json"
+// --format of list, search and termine: "tsv" when not given.
+inline constexpr OptionDeclaration RowFormatOption{OptionKind::Value, "--format", nullptr, rowFormatNames};
+// The format the options name; nothing, with the problem set, for an unknown name.
+std::optional<RowFormat> rowFormatOption(const ParsedOptions& options, QString& problem);
 const QStringList& addressColumnNames(); // index Kundennummer Anrede ... Zusatz5 Modem
 QStringList addressRowValues(std::int32_t index, const AddressRecord& record); // without the index
 QString cleanRowValue(const QByteArray& ansiField);

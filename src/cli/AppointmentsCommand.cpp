@@ -2,6 +2,7 @@
 #include "appointments/AppointmentAlarm.h"
 #include "appointments/AppointmentRecord.h"
 #include "cli/AddressRows.h"
+#include "cli/BatchCommand.h"
 #include "cli/BatchContext.h"
 #include "platform/CodePage.h"
 #include "platform/RegularFile.h"
@@ -11,6 +12,8 @@
 
 namespace kardeno {
 namespace {
+
+constexpr OptionDeclaration DueOption{OptionKind::Flag, "--due"};
 
 const QStringList& appointmentColumnNames()
 {
@@ -112,20 +115,15 @@ private:
     bool m_firstRow = true;
 };
 
-} // namespace
-
 // kardeno termine: the appointments of the program directory's appointment file in file order; with --due only
 // those the alarm would bring up now. The file is only read.
-int runAppointmentsCommand(BatchContext& batch)
+int runAppointments(BatchContext& batch)
 {
-    const bool dueOnly = batch.arguments.takeFlag(QStringLiteral("--due"));
-    const std::optional<QString> formatName = batch.arguments.takeValue(QStringLiteral("--format"));
-    const QString problem = batch.arguments.usageProblem();
-    if (!problem.isEmpty())
-        return batch.usageError(problem);
-    const std::optional<RowFormat> format = parseRowFormat(formatName.value_or(QStringLiteral("tsv")));
+    const bool dueOnly = batch.options.given(DueOption);
+    QString problem;
+    const std::optional<RowFormat> format = rowFormatOption(batch.options, problem);
     if (!format)
-        return batch.usageError(QStringLiteral("Unbekanntes Format: %1 (erlaubt: tsv, csv, json)").arg(*formatName));
+        return batch.usageError(problem);
 
     const QString path = batch.app.state.appointmentPath;
     AppointmentRowWriter writer(batch.out, *format);
@@ -172,5 +170,16 @@ int runAppointmentsCommand(BatchContext& batch)
     writer.end();
     return ExitOk;
 }
+
+} // namespace
+
+const BatchCommand AppointmentsCommand{
+    "termine",
+    runAppointments,
+    Drawing::Nothing,
+    DatabaseLock::None,
+    {&DueOption, &RowFormatOption},
+    "[--program-dir] [--due] [--format]",
+};
 
 } // namespace kardeno

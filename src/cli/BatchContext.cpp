@@ -3,88 +3,10 @@
 #include "db/AddressRecord.h"
 #include "platform/Alerts.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace kardeno {
-
-bool BatchArguments::takeFlag(const QString& name)
-{
-    return m_arguments.removeAll(name) > 0;
-}
-
-std::optional<QString> BatchArguments::takeValue(const QString& name)
-{
-    std::optional<QString> value;
-    for (int i = 0; i < m_arguments.size();) {
-        const QString& argument = m_arguments[i];
-        if (argument == name) {
-            if (i + 1 >= m_arguments.size()) {
-                m_problem = QStringLiteral("Bei %1 fehlt der Wert.").arg(name);
-                m_arguments.removeAt(i);
-                continue;
-            }
-            value = m_arguments[i + 1];
-            m_arguments.remove(i, 2);
-            continue;
-        }
-        if (argument.startsWith(name + QLatin1Char('='))) {
-            value = argument.mid(name.size() + 1);
-            m_arguments.removeAt(i);
-            continue;
-        }
-        ++i;
-    }
-    return value;
-}
-
-QStringList BatchArguments::takeValues(const QString& name)
-{
-    QStringList values;
-    for (int i = 0; i < m_arguments.size();) {
-        const QString& argument = m_arguments[i];
-        if (argument == name) {
-            if (i + 1 >= m_arguments.size()) {
-                m_problem = QStringLiteral("Bei %1 fehlt der Wert.").arg(name);
-                m_arguments.removeAt(i);
-                continue;
-            }
-            values << m_arguments[i + 1];
-            m_arguments.remove(i, 2);
-            continue;
-        }
-        if (argument.startsWith(name + QLatin1Char('='))) {
-            values << argument.mid(name.size() + 1);
-            m_arguments.removeAt(i);
-            continue;
-        }
-        ++i;
-    }
-    return values;
-}
-
-QStringList BatchArguments::takeAssignments()
-{
-    QStringList taken;
-    for (int i = 0; i < m_arguments.size();) {
-        const QString& argument = m_arguments[i];
-        if (!argument.startsWith(QLatin1Char('-')) && argument.indexOf(QLatin1Char('=')) > 0) {
-            taken << argument;
-            m_arguments.removeAt(i);
-            continue;
-        }
-        ++i;
-    }
-    return taken;
-}
-
-QString BatchArguments::usageProblem() const
-{
-    if (!m_problem.isEmpty())
-        return m_problem;
-    if (!m_arguments.isEmpty())
-        return QStringLiteral("Unbekannte Angabe: %1").arg(m_arguments.first());
-    return {};
-}
 
 int BatchAlerts::alertBox(int icon, const QString& text, int defaultButton, const QString& buttons)
 {
@@ -117,6 +39,14 @@ int BatchContext::usageError(const QString& text)
     if (!usage.isEmpty())
         message(QStringLiteral("Aufruf: ") + usage);
     return ExitUsage;
+}
+
+QString BatchContext::programFile(const QString& name) const
+{
+    if (QFileInfo(name).isFile())
+        return QFileInfo(name).absoluteFilePath();
+    const QString beside = QDir(app.state.programDir).filePath(name);
+    return QFileInfo(beside).isFile() ? beside : QString();
 }
 
 bool BatchContext::checkDatabaseReadable()

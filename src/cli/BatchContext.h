@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/CommandOptions.h"
 #include "platform/ProgramInputs.h"
 #include "platform/ScriptedAlerts.h"
 #include "settings/AppContext.h"
@@ -14,28 +15,6 @@ namespace kardeno {
 
 enum BatchExit { ExitOk = 0, ExitError = 1, ExitUsage = 2 };
 
-// The options after the command name. A command takes what it knows; whatever is left is wrong usage.
-class BatchArguments {
-public:
-    explicit BatchArguments(QStringList arguments) : m_arguments(std::move(arguments)) {}
-
-    bool takeFlag(const QString& name);
-    // "--name VALUE" or "--name=VALUE". A name given without a value is recorded as a usage error.
-    std::optional<QString> takeValue(const QString& name);
-    // Every value of an option that may be given several times, in command-line order.
-    QStringList takeValues(const QString& name);
-
-    // Every "NAME=VALUE" argument that is no option (does not start with "-"), in the order given.
-    QStringList takeAssignments();
-
-    // The first problem found: an option without its value, or an argument nobody took.
-    QString usageProblem() const;
-
-private:
-    QStringList m_arguments;
-    QString m_problem;
-};
-
 // Answers every question with its default button and writes the text of every box shown to the error output.
 class BatchAlerts : public ScriptedAlerts {
 public:
@@ -49,13 +28,10 @@ private:
 // What a batch command works with: the program's state and settings (configuration read, database chosen),
 // the output, and the error output for German messages.
 struct BatchContext {
-    BatchContext(BatchArguments& args, QIODevice& output, QIODevice& errors)
-        : arguments(args), out(output), err(errors)
-    {
-    }
+    BatchContext(QIODevice& output, QIODevice& errors) : out(output), err(errors) {}
 
     AppContext app;
-    BatchArguments& arguments;
+    ParsedOptions options; // the command's own options
     QIODevice& out;
     QIODevice& err;
 
@@ -65,6 +41,10 @@ struct BatchContext {
     int usageError(const QString& text);
     QString usage; // the command's usage line
     QStringList remarks; // made so far
+
+    // A file named on the command line (a form, an export definition): the file itself, else the file of that name
+    // in the program directory; empty when there is neither.
+    QString programFile(const QString& name) const;
 
     // Opens nothing: checks that the current main file exists and has whole records (message 3 otherwise).
     // On failure the message is written and false returned.

@@ -1,25 +1,27 @@
 // The batch commands of kardeno: "kardeno COMMAND [options]" runs one job without windows.
 //
 // How to add a command:
-//   1. Write src/cli/<Name>Command.cpp with a function
-//          int run<Name>Command(kardeno::BatchContext& batch)
-//      in namespace kardeno (include "cli/BatchContext.h"). It takes its own options from batch.arguments
-//      (takeFlag, takeValue), returns batch.usageError(batch.arguments.usageProblem()) when something is left
-//      over, works with batch.app (configuration read, --db applied), writes results to batch.out and German
-//      messages to batch.err (batch.message), and returns ExitOk, ExitError or ExitUsage. A FileError thrown
-//      inside is reported here as message 0 with exit status 1.
-//   2. Add the source file to src/cli/CMakeLists.txt.
-//   3. Add ONE line to KARDENO_BATCH_COMMANDS below: name, function, whether it paints (Paints: fonts and a
-//      painting device, the GUI application object; DrawsNothing: the core application object only, which
-//      starts much faster), the lock it holds on the database while it runs (Shared to read or write single
-//      records, Exclusive to rewrite the database as a whole, None when it does not touch the database or takes
-//      its lock itself, as import does for the time it writes), usage line.
-// The shared options --db FILE and --program-dir DIR are handled here before the command runs, and so is the
-// lock: when another program holds a conflicting one, the command does not run (message 72, exit status 1).
+//   1. Write src/cli/<Name>Command.cpp with a run function that takes a BatchContext& and returns ExitOk,
+//      ExitError or ExitUsage, and the command's declaration beside it:
+//          const BatchCommand <Name>Command{"name", run<Name>, Drawing::..., DatabaseLock::..., {&SomeOption, ...},
+//                                           "[--db] --some [--other]"};
+//      (see cli/BatchCommand.h). Its options are declared once (cli/CommandOptions.h); the groups of options that
+//      several commands share, with the code that reads them, are in cli/SelectionOptions.h and
+//      cli/OutputOptions.h. The run function finds the values in batch.options, works with batch.app
+//      (configuration read, --db applied), writes results to batch.out and German messages to batch.err
+//      (batch.message); batch.usageError(text) reports wrong usage with the command's usage line. A FileError
+//      thrown inside is reported here as message 0 with exit status 1.
+//   2. Add the source file to src/cli/CMakeLists.txt, the declaration to cli/BatchCommand.h and to the list in
+//      cli/BatchCommands.cpp (the order of kardeno help).
+// The usage line in kardeno help and after a usage error is made from the declaration. The shared options
+// --db FILE and --program-dir DIR are handled here before the command runs, and so is the lock: when another
+// program holds a conflicting one, the command does not run (message 72, exit status 1). The command's own options
+// are taken then; anything left over is wrong usage (exit status 2).
 
 #include "cli/BatchMain.h"
 
 #include "app/Startup.h"
+#include "cli/BatchCommand.h"
 #include "cli/BatchContext.h"
 #include "cli/Interrupts.h"
 #include "db/AddressDatabase.h"
@@ -41,89 +43,12 @@
 #include <cstring>
 #include <memory>
 
-#define KARDENO_BATCH_COMMANDS(X)                                                                                     \
-    X("list", runListCommand, DrawsNothing, Shared, "kardeno list [--db DATEI] [--all] [--format tsv|csv|json]")      \
-    X("search", runSearchCommand, DrawsNothing, Shared,                                                              \
-      "kardeno search [--db DATEI] FELD=BEGRIFF ... [--format tsv|csv|json]")                                         \
-    X("print", runPrintCommand, Paints, Shared,                                                                      \
-      "kardeno print [--db DATEI] --form FORMULAR (--record N | --all | --list DATEI | --search FELD=BEGRIFF ... "    \
-      "| --range nur|suche|von|ab|alle [--at N] [--search FELD=BEGRIFF ...]) [--copies N] "                           \
-      "(--pdf AUSGABE.pdf | --printer NAME | --png ORDNER [--dpi N])")                                                 \
-    X("labels", runLabelsCommand, Paints, Shared,                                                                    \
-      "kardeno labels [--db DATEI] [--form FORMULAR] [--layout DATEI.AUF] (--all | --search FELD=BEGRIFF ... "       \
-      "| --record N | --range nur|suche|von|ab|alle --at N) [--copies N] "                                            \
-      "(--pdf AUSGABE.pdf | --printer NAME | --png ORDNER [--dpi N])")                                                 \
-    X("sort", runSortCommand, DrawsNothing, Exclusive,                                                               \
-      "kardeno sort [--db DATEI] --field FELD [--descending] [--numeric]")                                            \
-    X("renumber", runRenumberCommand, DrawsNothing, Exclusive, "kardeno renumber [--db DATEI]")                      \
-    X("cleanup", runCleanupCommand, DrawsNothing, Exclusive, "kardeno cleanup [--db DATEI]")                         \
-    X("stats", runStatsCommand, DrawsNothing, Shared, "kardeno stats [--db DATEI]")                                  \
-    X("termine", runAppointmentsCommand, DrawsNothing, None,                                                         \
-      "kardeno termine [--program-dir VERZ] [--due] [--format tsv|csv|json]")                                         \
-    X("import", runImportCommand, DrawsNothing, None,                                                                \
-      "kardeno import [--db DATEI] --format word|amipro|profidata|dbase --file EINGABE [--separator Z] [--oem] "      \
-      "--map ZIEL=FELD ... [--default ZIEL=TEXT ...]")                                                                 \
-    X("export", runExportCommand, DrawsNothing, Shared,                                                              \
-      "kardeno export [--db DATEI] --definition DATEI.EXP (--all | --search FELD=BEGRIFF ... | --list DATEI) [--oem] " \
-      "--out AUSGABE")                                                                                                 \
-    X("dial", runDialCommand, DrawsNothing, Shared, "kardeno dial [--db DATEI] --record N [--port GERÄT]")          \
-    X("help", runHelpCommand, DrawsNothing, None, "kardeno help")
-
 namespace kardeno {
-
-#define KARDENO_DECLARE_BATCH_COMMAND(name, function, drawing, lock, usage) int function(BatchContext& batch);
-KARDENO_BATCH_COMMANDS(KARDENO_DECLARE_BATCH_COMMAND)
-
 namespace {
-
-enum Drawing { DrawsNothing, Paints };
-enum class DatabaseLock { None, Shared, Exclusive };
-
-struct BatchCommand {
-    const char* name;
-    int (*run)(BatchContext&);
-    Drawing drawing;
-    DatabaseLock lock;
-    const char* usage;
-};
-
-#define KARDENO_BATCH_TABLE_ENTRY(name, function, drawing, lock, usage) \
-    {name, &function, drawing, DatabaseLock::lock, usage},
-const BatchCommand Commands[] = {KARDENO_BATCH_COMMANDS(KARDENO_BATCH_TABLE_ENTRY)};
 
 QString commandName(const QString& argument)
 {
     return argument == QLatin1String("--help") || argument == QLatin1String("-h") ? QStringLiteral("help") : argument;
-}
-
-const BatchCommand* findCommand(const QString& name)
-{
-    for (const BatchCommand& command : Commands) {
-        if (name == QLatin1String(command.name))
-            return &command;
-    }
-    return nullptr;
-}
-
-QString helpText()
-{
-    QString text = QStringLiteral("Aufruf: kardeno BEFEHL [Optionen]\n"
-                                  "Ohne Befehl startet das Adressenprogramm mit seinen Fenstern.\n\n"
-                                  "Befehle:\n");
-    for (const BatchCommand& command : Commands)
-        text += QStringLiteral("  %1\n").arg(QString::fromUtf8(command.usage));
-    text += QStringLiteral("\nGemeinsame Optionen:\n"
-                           "  --db DATEI           die Adressendatei (sonst die der Konfiguration)\n"
-                           "  --program-dir VERZ   wo Formulare und ZEKKarde.CFG liegen (sonst das Programmverzeichnis)\n\n"
-                           "Seitenbilder (print, labels):\n"
-                           "  --png ORDNER         jede Seite als PNG-Bild in ORDNER: Seite-0001.png, Seite-0002.png, ...\n"
-                           "                       (bei mehr als 9999 Seiten mit mehr Stellen); wie die Druckvorschau sie\n"
-                           "                       zeigt; allein oder zusätzlich zu --pdf oder --printer. Seitenbilder\n"
-                           "                       eines früheren Aufrufs (Seite-*.png) in ORDNER werden ersetzt.\n"
-                           "  --dpi N              Auflösung der Bilder, 10 bis 600 Punkte pro Zoll (sonst 96: die\n"
-                           "                       Vorschau bei 100 %)\n\n"
-                           "Rückgabewert: 0 erfolgreich, 1 Fehler (Meldung auf stderr), 2 falscher Aufruf.\n");
-    return text;
 }
 
 QString defaultProgramDir()
@@ -163,15 +88,6 @@ void prepareContext(BatchContext& batch, const QString& programDir, const std::o
 
 } // namespace
 
-int runHelpCommand(BatchContext& batch)
-{
-    const QString problem = batch.arguments.usageProblem();
-    if (!problem.isEmpty())
-        return batch.usageError(problem);
-    batch.out.write(helpText().toUtf8());
-    return ExitOk;
-}
-
 bool isBatchCommand(const char* name)
 {
     if (!name || !*name)
@@ -184,7 +100,7 @@ bool isBatchCommand(const char* name)
 int runBatchCommand(const QStringList& arguments, QIODevice& out, QIODevice& err)
 {
     const QString name = commandName(arguments.value(0));
-    const BatchCommand* command = findCommand(name);
+    const BatchCommand* command = findBatchCommand(name);
     if (!command) {
         err.write(QStringLiteral("Unbekannter Befehl: %1\n\n").arg(name).toUtf8());
         err.write(helpText().toUtf8());
@@ -193,14 +109,15 @@ int runBatchCommand(const QStringList& arguments, QIODevice& out, QIODevice& err
 
     BatchArguments options(arguments.mid(1));
     BatchAlerts alerts(err);
-    BatchContext batch(options, out, err);
-    batch.usage = QString::fromUtf8(command->usage);
+    BatchContext batch(out, err);
+    batch.usage = usageLine(*command);
     batch.app.alerts = &alerts;
     batch.app.clock = &SystemClock::instance();
     batch.app.remark = [&batch](const QString& text) { batch.remarkOnce(text); };
 
-    const std::optional<QString> programDir = options.takeValue(QStringLiteral("--program-dir"));
-    const std::optional<QString> database = options.takeValue(QStringLiteral("--db"));
+    const ParsedOptions common = ParsedOptions::take(options, CommonOptions);
+    const std::optional<QString> programDir = common.value(ProgramDirOption);
+    const std::optional<QString> database = common.value(DbOption);
     if (database && database->trimmed().isEmpty())
         return batch.usageError(QStringLiteral("Bei --db fehlt der Dateiname."));
     if (programDir && !QFileInfo(*programDir).isDir()) {
@@ -213,7 +130,9 @@ int runBatchCommand(const QStringList& arguments, QIODevice& out, QIODevice& err
         if (command->lock != DatabaseLock::None)
             lock.lockOrThrow(batch.app.state.databasePath,
                              command->lock == DatabaseLock::Exclusive ? LockMode::Exclusive : LockMode::Shared);
-        const int status = command->run(batch);
+        batch.options = ParsedOptions::take(options, command->options);
+        const QString problem = options.usageProblem();
+        const int status = problem.isEmpty() ? command->run(batch) : batch.usageError(problem);
         if (const int signal = InterruptCatcher::caught()) {
             batch.message(QStringLiteral("Abgebrochen durch das Signal %1 (SIG%2).")
                               .arg(signal)
@@ -247,9 +166,9 @@ int runBatch(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
     // Only a command that paints pays for the GUI application object (platform plugin and fonts); it needs no
     // display, since fonts and painting work on the offscreen platform.
-    const BatchCommand* command = argc > 1 ? findCommand(commandName(QString::fromLocal8Bit(argv[1]))) : nullptr;
+    const BatchCommand* command = argc > 1 ? findBatchCommand(commandName(QString::fromLocal8Bit(argv[1]))) : nullptr;
     std::unique_ptr<QCoreApplication> app;
-    if (command && command->drawing == Paints) {
+    if (command && command->drawing == Drawing::Paints) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {

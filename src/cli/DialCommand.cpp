@@ -1,25 +1,27 @@
+#include "cli/BatchCommand.h"
 #include "cli/BatchContext.h"
+#include "cli/SelectionOptions.h"
 #include "comm/DialAddress.h"
 #include "comm/ModemPort.h"
 #include "db/AddressDatabase.h"
 
 namespace kardeno {
+namespace {
+
+constexpr OptionDeclaration PortOption{OptionKind::Value, "--port", "GERÄT"};
 
 // kardeno dial: dials the Modem number of one address with the port settings and modem commands of the
 // configuration, then closes the port as "&Weiter" of the dial window does.
-int runDialCommand(BatchContext& batch)
+int runDial(BatchContext& batch)
 {
-    const std::optional<QString> record = batch.arguments.takeValue(QStringLiteral("--record"));
-    const std::optional<QString> device = batch.arguments.takeValue(QStringLiteral("--port"));
-    const QString problem = batch.arguments.usageProblem();
-    if (!problem.isEmpty())
-        return batch.usageError(problem);
+    const std::optional<QString> record = batch.options.value(RecordOption);
+    const std::optional<QString> device = batch.options.value(PortOption);
     if (!record)
         return batch.usageError(QStringLiteral("Es fehlt die Satznummer (--record N)."));
-    bool ok = false;
-    const std::int32_t index = record->toInt(&ok);
-    if (!ok || index < 0)
+    const std::optional<std::int32_t> found = recordIndexFrom(*record);
+    if (!found)
         return batch.usageError(QStringLiteral("--record erwartet eine Satznummer ab 0."));
+    const std::int32_t index = *found;
     if (device && device->trimmed().isEmpty())
         return batch.usageError(QStringLiteral("Bei --port fehlt das Gerät."));
     if (!batch.checkDatabaseReadable())
@@ -44,4 +46,9 @@ int runDialCommand(BatchContext& batch)
     return ExitOk;
 }
 
+} // namespace
+
+const BatchCommand DialCommand{
+    "dial", runDial, Drawing::Nothing, DatabaseLock::Shared, {&RecordOption, &PortOption}, "[--db] --record [--port]",
+};
 } // namespace kardeno

@@ -1,7 +1,8 @@
 // kardeno export: writes addresses of the database through an export definition (a form file) into a text file.
 
+#include "cli/BatchCommand.h"
 #include "cli/BatchContext.h"
-#include "cli/SearchTerms.h"
+#include "cli/SelectionOptions.h"
 #include "db/AddressDatabase.h"
 #include "db/QueryByExample.h"
 #include "db/SearchScan.h"
@@ -9,52 +10,37 @@
 #include "exchange/ExportRun.h"
 #include "platform/Progress.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace kardeno {
 namespace {
 
-// A definition given by path, or by name beside the program.
-QString resolveDefinition(const QString& name, const QString& programDir)
+constexpr OptionDeclaration DefinitionOption{OptionKind::Value, "--definition", "DATEI.EXP"};
+constexpr OptionDeclaration OemOption{OptionKind::Flag, "--oem"};
+constexpr OptionDeclaration OutOption{OptionKind::Value, "--out", "AUSGABE"};
+
+int runExport(BatchContext& batch)
 {
-    if (QFileInfo(name).isFile())
-        return QFileInfo(name).absoluteFilePath();
-    const QString beside = QDir(programDir).filePath(name);
-    return QFileInfo(beside).isFile() ? beside : QString();
-}
-
-} // namespace
-
-int runExportCommand(BatchContext& batch)
-{
-    BatchArguments& args = batch.arguments;
-    const std::optional<QString> definition = args.takeValue(QStringLiteral("--definition"));
-    const bool all = args.takeFlag(QStringLiteral("--all"));
-    const std::optional<QString> listFile = args.takeValue(QStringLiteral("--list"));
-    const QStringList searchTerms = args.takeValues(QStringLiteral("--search"));
-    const bool oem = args.takeFlag(QStringLiteral("--oem"));
-    const std::optional<QString> out = args.takeValue(QStringLiteral("--out"));
-    const QString problem = args.usageProblem();
-    if (!problem.isEmpty())
-        return batch.usageError(problem);
-
+    const ParsedOptions& options = batch.options;
+    const std::optional<QString> definition = options.value(DefinitionOption);
+    const std::optional<QString> out = options.value(OutOption);
     if (!definition || definition->trimmed().isEmpty())
         return batch.usageError(QStringLiteral("Es fehlt die Exportdefinition (--definition DATEI.EXP)."));
-    if ((all ? 1 : 0) + (listFile ? 1 : 0) + (searchTerms.isEmpty() ? 0 : 1) != 1)
+    const SelectionOptions choice(options);
+    if (!choice.choosesOnce())
         return batch.usageError(
             QStringLiteral("Bitte genau eine Auswahl angeben: --all, --search FELD=BEGRIFF oder --list DATEI."));
     if (!out || out->trimmed().isEmpty())
         return batch.usageError(QStringLiteral("Es fehlt die Ausgabedatei (--out DATEI)."));
-    AddressRecord criteria;
-    for (const QString& term : searchTerms) {
-        const QString complaint = addSearchTerm(criteria, term);
-        if (!complaint.isEmpty())
-            return batch.usageError(complaint);
-    }
+    QString problem;
+    const std::optional<BatchSelection> selection = choice.resolve(problem);
+    if (!selection)
+        return batch.usageError(problem);
+    const std::optional<QString>& listFile = selection->listFile;
+    const bool all = options.given(AllOption);
 
     AppState& state = batch.app.state;
-    const QString definitionPath = resolveDefinition(*definition, state.programDir);
+    const QString definitionPath = batch.programFile(*definition);
     if (definitionPath.isEmpty()) {
         batch.message(QStringLiteral("Die Exportdefinition %1 gibt es nicht.").arg(*definition));
         return ExitError;
@@ -77,7 +63,7 @@ int runExportCommand(BatchContext& batch)
     if (listFile) {
         indexes = readListIndexes(*listFile);
     } else {
-        const QueryByExample query(criteria);
+        const QueryByExample query(selection->searchValues);
         forEachRecordBlock(db, db.recordCount(), [&](std::int32_t index, const char* record) {
             if (!isFreeSlotRecord(record) && (all || query.matches(record)))
                 indexes.push_back(index);
@@ -91,9 +77,19 @@ int runExportCommand(BatchContext& batch)
     writePrintList(listPath, indexes);
     SilentProgress progress;
     writeExportFile(db, definitionPath, listPath, qint64(indexes.size()), outPath,
-                    oem ? FormOutputMode::OemFile : FormOutputMode::AnsiFile, progress);
+                    options.given(OemOption) ? FormOutputMode::OemFile : FormOutputMode::AnsiFile, progress);
     batch.out.write(QStringLiteral("%1 Adresse(n) exportiert.\n").arg(indexes.size()).toUtf8());
     return ExitOk;
 }
 
+} // namespace
+
+const BatchCommand ExportCommand{
+    "export",
+    runExport,
+    Drawing::Nothing,
+    DatabaseLock::Shared,
+    {&DefinitionOption, &AllOption, &ListOption, &SearchOption, &OemOption, &OutOption},
+    "[--db] --definition (--all | --search | --list) [--oem] --out",
+};
 } // namespace kardeno

@@ -2,6 +2,7 @@
 // field assignment given on the command line.
 
 #include "app/MenuTables.h"
+#include "cli/BatchCommand.h"
 #include "cli/BatchContext.h"
 #include "db/AddressDatabase.h"
 #include "exchange/ImportRun.h"
@@ -23,6 +24,21 @@ constexpr FormatName FormatNames[] = {
     {"profidata", ImportFormat::ProfiData},
     {"dbase", ImportFormat::DBase},
 };
+
+QStringList formatNames()
+{
+    QStringList names;
+    for (const FormatName& format : FormatNames)
+        names << QLatin1String(format.name);
+    return names;
+}
+
+constexpr OptionDeclaration FormatOption{OptionKind::Value, "--format", nullptr, formatNames};
+constexpr OptionDeclaration FileOption{OptionKind::Value, "--file", "EINGABE"};
+constexpr OptionDeclaration SeparatorOption{OptionKind::Value, "--separator", "Z"};
+constexpr OptionDeclaration OemOption{OptionKind::Flag, "--oem"};
+constexpr OptionDeclaration MapOption{OptionKind::Values, "--map", "ZIEL=FELD"};
+constexpr OptionDeclaration DefaultOption{OptionKind::Values, "--default", "ZIEL=TEXT"};
 
 struct Assignment {
     int target = 0;
@@ -114,20 +130,15 @@ private:
     bool m_fieldsDeclared = false;
 };
 
-} // namespace
-
-int runImportCommand(BatchContext& batch)
+int runImport(BatchContext& batch)
 {
-    BatchArguments& args = batch.arguments;
-    const std::optional<QString> formatName = args.takeValue(QStringLiteral("--format"));
-    const std::optional<QString> file = args.takeValue(QStringLiteral("--file"));
-    const std::optional<QString> separatorText = args.takeValue(QStringLiteral("--separator"));
-    const bool oem = args.takeFlag(QStringLiteral("--oem"));
-    const QStringList mapTexts = args.takeValues(QStringLiteral("--map"));
-    const QStringList defaultTexts = args.takeValues(QStringLiteral("--default"));
-    const QString problem = args.usageProblem();
-    if (!problem.isEmpty())
-        return batch.usageError(problem);
+    const ParsedOptions& options = batch.options;
+    const std::optional<QString> formatName = options.value(FormatOption);
+    const std::optional<QString> file = options.value(FileOption);
+    const std::optional<QString> separatorText = options.value(SeparatorOption);
+    const bool oem = options.given(OemOption);
+    const QStringList mapTexts = options.values(MapOption);
+    const QStringList defaultTexts = options.values(DefaultOption);
 
     std::optional<ImportFormat> format;
     for (const FormatName& f : FormatNames) {
@@ -135,7 +146,7 @@ int runImportCommand(BatchContext& batch)
             format = f.format;
     }
     if (!format)
-        return batch.usageError(QStringLiteral("Bitte das Format angeben: --format word|amipro|profidata|dbase."));
+        return batch.usageError(QStringLiteral("Bitte das Format angeben: %1.").arg(synopsis(FormatOption)));
     if (!file || file->isEmpty())
         return batch.usageError(QStringLiteral("Es fehlt die Importdatei (--file DATEI)."));
     char separator = ';';
@@ -189,4 +200,14 @@ int runImportCommand(BatchContext& batch)
     return result.outcome == ImportResult::Outcome::Imported ? ExitOk : ExitError;
 }
 
+} // namespace
+
+const BatchCommand ImportCommand{
+    "import",
+    runImport,
+    Drawing::Nothing,
+    DatabaseLock::None,
+    {&FormatOption, &FileOption, &SeparatorOption, &OemOption, &MapOption, &DefaultOption},
+    "[--db] --format --file [--separator] [--oem] --map [--default]",
+};
 } // namespace kardeno

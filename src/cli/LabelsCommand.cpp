@@ -1,143 +1,148 @@
+// kardeno labels: prints the address-label form for addresses of the database into the labels of a sheet layout (a
+// layout file or the label settings of the configuration), to a PDF file or a printer.
+
+#include "cli/BatchCommand.h"
 #include "cli/BatchContext.h"
-#include "cli/Interrupts.h"
-#include "cli/PngPages.h"
-#include "cli/PrintOptions.h"
+#include "cli/BatchPrintout.h"
+#include "cli/SelectionOptions.h"
 #include "db/AddressDatabase.h"
 #include "platform/CodePage.h"
 #include "print/LabelLayoutFile.h"
 #include "print/LabelRun.h"
 #include "print/PreviewPages.h"
-#include "print/PrinterCatalog.h"
 #include "print/PrinterSlots.h"
 #include "settings/SettingIndex.h"
-
-#include <QFileInfo>
 
 #include <optional>
 #include <vector>
 
 namespace kardeno {
+namespace {
 
-// kardeno labels: prints the address-label form for addresses of the database into the labels of a sheet
-// layout (a layout file or the label settings of the configuration), to a PDF file or a printer.
-int runLabelsCommand(BatchContext& batch)
+constexpr OptionDeclaration LayoutOption{OptionKind::Value, "--layout", "DATEI.AUF"};
+
+// What a call of kardeno labels asks for.
+struct LabelsCall {
+    std::optional<QString> form; // the address-label form of the configuration when not given
+    std::optional<QString> layoutFile;
+    BatchSelection selection;
+    BatchOutput output;
+    int copies = 1;
+};
+
+std::optional<LabelsCall> readCall(const ParsedOptions& options, QString& problem)
 {
-    BatchArguments& args = batch.arguments;
-    const std::optional<QString> form = args.takeValue(QStringLiteral("--form"));
-    const std::optional<QString> layoutFile = args.takeValue(QStringLiteral("--layout"));
-    const bool all = args.takeFlag(QStringLiteral("--all"));
-    const QStringList searchTerms = args.takeValues(QStringLiteral("--search"));
-    const std::optional<QString> record = args.takeValue(QStringLiteral("--record"));
-    const std::optional<QString> rangeName = args.takeValue(QStringLiteral("--range"));
-    const std::optional<QString> startText = args.takeValue(QStringLiteral("--at"));
-    const std::optional<QString> copiesText = args.takeValue(QStringLiteral("--copies"));
-    const std::optional<QString> pdf = args.takeValue(QStringLiteral("--pdf"));
-    const std::optional<QString> printer = args.takeValue(QStringLiteral("--printer"));
-    const std::optional<QString> png = args.takeValue(QStringLiteral("--png"));
-    const std::optional<QString> dpi = args.takeValue(QStringLiteral("--dpi"));
-    const QString problem = args.usageProblem();
-    if (!problem.isEmpty())
-        return batch.usageError(problem);
-
-    // --search alone searches all addresses; with --range it gives the search values of the range.
-    const bool searchOnly = !searchTerms.isEmpty() && !rangeName;
-    const int selections = (all ? 1 : 0) + (searchOnly ? 1 : 0) + (record ? 1 : 0) + (rangeName ? 1 : 0);
-    if (selections != 1 || (!searchTerms.isEmpty() && (all || record)))
-        return batch.usageError(QStringLiteral("Bitte genau eine Auswahl angeben: --all, --search FELD=BEGRIFF, "
-                                               "--record N oder --range BEREICH --at N."));
-    const int destinations = (pdf ? 1 : 0) + (printer ? 1 : 0);
-    if (destinations > 1 || (destinations == 0 && !png))
-        return batch.usageError(destinationProblem());
-    QString pngProblem;
-    const std::optional<PngOutput> pictures = pngOutput(png, dpi, pngProblem);
-    if (!pngProblem.isEmpty())
-        return batch.usageError(pngProblem);
-    if (form && form->trimmed().isEmpty())
-        return batch.usageError(QStringLiteral("Bei --form fehlt der Dateiname."));
-    if (layoutFile && layoutFile->trimmed().isEmpty())
-        return batch.usageError(QStringLiteral("Bei --layout fehlt der Dateiname."));
-    QString optionProblem;
-    const std::optional<int> copies = copiesOption(copiesText, optionProblem);
-    if (!copies)
-        return batch.usageError(optionProblem);
-    const std::optional<RangeChoice> choice = rangeChoice(all, record, rangeName, startText, optionProblem);
-    if (!choice)
-        return batch.usageError(optionProblem);
-    const std::optional<AddressRecord> criteria = searchCriteria(searchTerms, optionProblem);
-    if (!criteria)
-        return batch.usageError(optionProblem);
-
-    AppSettings& settings = batch.app.settings;
-    const QString formName = form ? *form : fromAnsi(settings.settingTexts[SettingText::AddressLabelForm]).trimmed();
-    const QString formPath = resolveForm(formName, batch.app.state.programDir);
-    if (formPath.isEmpty()) {
-        batch.message(QStringLiteral("Das Formular %1 gibt es nicht.").arg(formName));
-        return ExitError;
+    LabelsCall call;
+    const SelectionOptions selection(options);
+    if (!selection.choosesOnce()) {
+        problem = QStringLiteral("Bitte genau eine Auswahl angeben: --all, --search FELD=BEGRIFF, --record N oder "
+                                 "--range BEREICH --at N.");
+        return std::nullopt;
     }
-    LabelTexts texts = settings.labelSettings;
+    const std::optional<BatchOutput> output = readOutput(options, problem);
+    if (!output)
+        return std::nullopt;
+    call.form = options.value(FormOption);
+    call.layoutFile = options.value(LayoutOption);
+    if (call.form && call.form->trimmed().isEmpty()) {
+        problem = QStringLiteral("Bei --form fehlt der Dateiname.");
+        return std::nullopt;
+    }
+    if (call.layoutFile && call.layoutFile->trimmed().isEmpty()) {
+        problem = QStringLiteral("Bei --layout fehlt der Dateiname.");
+        return std::nullopt;
+    }
+    const std::optional<int> copies = readCopies(options, problem);
+    const std::optional<BatchSelection> chosen = copies ? selection.resolve(problem) : std::nullopt;
+    if (!chosen)
+        return std::nullopt;
+    call.selection = *chosen;
+    call.output = *output;
+    call.copies = *copies;
+    return call;
+}
+
+// The sheet layout of the layout file, else of the configuration. Nothing, with the message shown, when the file
+// cannot be read or its labels do not lie on the paper.
+std::optional<LabelLayout> labelLayout(BatchContext& batch, const std::optional<QString>& layoutFile)
+{
+    LabelTexts texts = batch.app.settings.labelSettings;
     if (layoutFile) {
         if (const std::optional<LabelFileProblem> trouble = loadLabelLayoutFile(*layoutFile, texts)) {
             showMessage(*batch.app.alerts, ButtonSet::Ok, trouble->message, {0, trouble->detail, false});
-            return ExitError;
+            return std::nullopt;
         }
     }
     const LabelLayout layout = LabelLayout::fromSettings(texts);
     if (const std::optional<Message> refusal = labelLayoutRefusal(layout)) {
         showMessage(*batch.app.alerts, ButtonSet::Ok, *refusal);
+        return std::nullopt;
+    }
+    return layout;
+}
+
+// A layout whose labels do not lie on the printable part of the destination's paper is refused with the message.
+bool refusesPaper(BatchContext& batch, const LabelLayout& layout, const PrintDestination& destination)
+{
+    const PageSize page = printablePage(destination.setup, destination.printableMargins);
+    const std::optional<Message> refusal = labelLayoutRefusal(layout, page);
+    if (refusal)
+        showMessage(*batch.app.alerts, ButtonSet::Ok, *refusal, labelRefusalDetail(*refusal, page));
+    return refusal.has_value();
+}
+
+int runLabels(BatchContext& batch)
+{
+    QString problem;
+    const std::optional<LabelsCall> call = readCall(batch.options, problem);
+    if (!call)
+        return batch.usageError(problem);
+
+    const QString formName =
+        call->form.value_or(fromAnsi(batch.app.settings.settingTexts[SettingText::AddressLabelForm]).trimmed());
+    const QString formPath = batch.programFile(formName);
+    if (formPath.isEmpty()) {
+        batch.message(QStringLiteral("Das Formular %1 gibt es nicht.").arg(formName));
         return ExitError;
     }
-    if (!batch.checkDatabaseReadable())
+    const std::optional<LabelLayout> layout = labelLayout(batch, call->layoutFile);
+    if (!layout || !batch.checkDatabaseReadable())
         return ExitError;
     QList<ProgramInput> inputs = jobInputs(batch.app.state, formPath);
-    if (layoutFile)
-        inputs.append({*layoutFile, QStringLiteral("Aufkleberdatei")});
-    if (refusesPrintOutputs(batch, pdf, pictures, inputs))
+    if (call->layoutFile)
+        inputs.append({*call->layoutFile, QStringLiteral("Aufkleberdatei")});
+    BatchPrintout printout(batch, call->output);
+    if (printout.refusesOutputs(inputs))
         return ExitUsage;
-
-    CupsPrinterCatalog catalog;
-    const std::optional<PrintDestination> destination =
-        destinations > 0 ? batchDestination(batch, catalog, PrinterSlot::Label, pdf, printer)
-                         : pictureDestination(settings, PrinterSlot::Label);
-    if (!destination)
+    if (!printout.open(PrinterSlot::Label) || refusesPaper(batch, *layout, printout.measured()))
         return ExitError;
-    const PrintDestination measured = pictureSetup(*destination, catalog);
-    const PageSize page = printablePage(measured.setup, measured.printableMargins);
-    if (const std::optional<Message> refusal = labelLayoutRefusal(layout, page)) {
-        showMessage(*batch.app.alerts, ButtonSet::Ok, *refusal, labelRefusalDetail(*refusal, page));
-        return ExitError;
-    }
 
     AddressDatabase database(batch.app, FileAccess::ReadOnly);
-    std::vector<std::int32_t> indexes;
-    SelectionCursor cursor(database, PrintSelection::ofRange(choice->range, choice->start, *criteria));
-    while (const std::optional<std::int32_t> index = cursor.next())
-        indexes.push_back(*index);
-    if (indexes.empty()) {
-        batch.message(nothingSelectedText(choice->range, choice->start));
+    std::optional<std::vector<std::int32_t>> indexes = selectedIndexes(batch, database, call->selection);
+    if (!indexes)
         return ExitError;
-    }
-
-    // An interrupt aborts the job: no output file is left behind.
     InterruptCatcher interrupts;
-    InterruptiblePrintMonitor monitor;
     LabelJobRequest request;
     request.formPath = formPath;
-    request.layout = layout;
-    request.copies = *copies;
-    request.selection = PrintSelection::ofRecords(std::move(indexes));
-    if (destinations > 0) {
-        const LabelJobResult result = printLabelJob(database, request, batchTarget(*destination, catalog, monitor));
-        if (result.outcome != PrintJob::Outcome::Printed)
-            return reportUnprinted(batch, result.outcome, result.errorText);
-        batch.out.write(
-            QStringLiteral("%1 Bogen mit %2 Aufklebern gedruckt.\n").arg(result.sheets).arg(result.labels).toUtf8());
-    }
-    if (pictures) {
-        const std::unique_ptr<PreviewPages> pages =
-            labelPreview(database, request, pictureSetup(*destination, catalog));
-        return writePngPages(batch, *pages, *pictures);
-    }
-    return ExitOk;
+    request.layout = *layout;
+    request.copies = call->copies;
+    request.selection = PrintSelection::ofRecords(std::move(*indexes));
+    return printout.send(database, request, printLabelJob, labelPreview, [](const LabelJobResult& result) {
+        return QStringLiteral("%1 Bogen mit %2 Aufklebern gedruckt.\n").arg(result.sheets).arg(result.labels);
+    });
 }
+
+} // namespace
+
+const BatchCommand LabelsCommand{
+    "labels",
+    runLabels,
+    Drawing::Paints,
+    DatabaseLock::Shared,
+    OptionList{&FormOption, &LayoutOption, &AllOption, &SearchOption, &RecordOption, &RangeOption, &AtOption} +
+        OutputGroup,
+    "[--db] [--form] [--layout] (--all | --search | --record | --range --at) [--copies] "
+    "(--pdf | --printer | --png [--dpi])",
+};
 
 } // namespace kardeno

@@ -1,21 +1,22 @@
 #include "cli/AddressRows.h"
+#include "cli/BatchCommand.h"
 #include "cli/BatchContext.h"
 #include "db/AddressDatabase.h"
 #include "db/SearchScan.h"
 
 namespace kardeno {
+namespace {
+
+constexpr OptionDeclaration AllRecordsOption{OptionKind::Flag, "--all"};
 
 // kardeno list: one row per address in use (with --all every record), in record order.
-int runListCommand(BatchContext& batch)
+int runList(BatchContext& batch)
 {
-    const bool all = batch.arguments.takeFlag(QStringLiteral("--all"));
-    const std::optional<QString> formatName = batch.arguments.takeValue(QStringLiteral("--format"));
-    const QString problem = batch.arguments.usageProblem();
-    if (!problem.isEmpty())
-        return batch.usageError(problem);
-    const std::optional<RowFormat> format = parseRowFormat(formatName.value_or(QStringLiteral("tsv")));
+    const bool all = batch.options.given(AllRecordsOption);
+    QString problem;
+    const std::optional<RowFormat> format = rowFormatOption(batch.options, problem);
     if (!format)
-        return batch.usageError(QStringLiteral("Unbekanntes Format: %1 (erlaubt: tsv, csv, json)").arg(*formatName));
+        return batch.usageError(problem);
     if (!batch.checkDatabaseReadable())
         return ExitError;
 
@@ -36,5 +37,16 @@ int runListCommand(BatchContext& batch)
     }
     return ExitOk;
 }
+
+} // namespace
+
+const BatchCommand ListCommand{
+    "list",
+    runList,
+    Drawing::Nothing,
+    DatabaseLock::Shared,
+    {&AllRecordsOption, &RowFormatOption},
+    "[--db] [--all] [--format]",
+};
 
 } // namespace kardeno

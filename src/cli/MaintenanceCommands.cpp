@@ -1,5 +1,6 @@
 // kardeno sort, renumber, cleanup and stats: the maintenance commands of the "Datenbank" menu, without questions.
 
+#include "cli/BatchCommand.h"
 #include "cli/BatchContext.h"
 #include "cli/Interrupts.h"
 #include "db/AddressDatabase.h"
@@ -14,8 +15,11 @@
 #include <map>
 
 namespace kardeno {
-
 namespace {
+
+constexpr OptionDeclaration FieldOption{OptionKind::Value, "--field", "FELD"};
+constexpr OptionDeclaration DescendingOption{OptionKind::Flag, "--descending"};
+constexpr OptionDeclaration NumericOption{OptionKind::Flag, "--numeric"};
 
 int refuseBelvinaDatabase(BatchContext& batch, const QString& what)
 {
@@ -46,17 +50,12 @@ QString statisticsText(const DataStatistics& statistics)
     return text;
 }
 
-} // namespace
-
-int runSortCommand(BatchContext& batch)
+int runSort(BatchContext& batch)
 {
-    const std::optional<QString> fieldName = batch.arguments.takeValue(QStringLiteral("--field"));
+    const std::optional<QString> fieldName = batch.options.value(FieldOption);
     SortOptions options;
-    options.descending = batch.arguments.takeFlag(QStringLiteral("--descending"));
-    options.numeric = batch.arguments.takeFlag(QStringLiteral("--numeric"));
-    const QString problem = batch.arguments.usageProblem();
-    if (!problem.isEmpty())
-        return batch.usageError(problem);
+    options.descending = batch.options.given(DescendingOption);
+    options.numeric = batch.options.given(NumericOption);
     if (!fieldName)
         return batch.usageError(
             QStringLiteral("Bitte mit --field angeben, wonach sortiert wird (%1).").arg(fieldNames()));
@@ -95,11 +94,8 @@ int runSortCommand(BatchContext& batch)
     return ExitError;
 }
 
-int runRenumberCommand(BatchContext& batch)
+int runRenumber(BatchContext& batch)
 {
-    const QString problem = batch.arguments.usageProblem();
-    if (!problem.isEmpty())
-        return batch.usageError(problem);
     if (!batch.checkDatabaseReadable())
         return ExitError;
     InterruptCatcher interrupts;
@@ -111,11 +107,8 @@ int runRenumberCommand(BatchContext& batch)
     return ExitOk;
 }
 
-int runCleanupCommand(BatchContext& batch)
+int runCleanup(BatchContext& batch)
 {
-    const QString problem = batch.arguments.usageProblem();
-    if (!problem.isEmpty())
-        return batch.usageError(problem);
     const QString& path = batch.app.state.databasePath;
     if (isBelvinaDatabase(path))
         return refuseBelvinaDatabase(batch, QStringLiteral("gesäubert"));
@@ -130,11 +123,8 @@ int runCleanupCommand(BatchContext& batch)
     return ExitOk;
 }
 
-int runStatsCommand(BatchContext& batch)
+int runStats(BatchContext& batch)
 {
-    const QString problem = batch.arguments.usageProblem();
-    if (!problem.isEmpty())
-        return batch.usageError(problem);
     if (!batch.checkDatabaseReadable())
         return ExitError;
     const AppState& state = batch.app.state;
@@ -143,5 +133,19 @@ int runStatsCommand(BatchContext& batch)
     batch.out.write(statisticsText(statistics).toUtf8());
     return ExitOk;
 }
+
+} // namespace
+
+const BatchCommand SortCommand{
+    "sort",
+    runSort,
+    Drawing::Nothing,
+    DatabaseLock::Exclusive,
+    {&FieldOption, &DescendingOption, &NumericOption},
+    "[--db] --field [--descending] [--numeric]",
+};
+const BatchCommand RenumberCommand{"renumber", runRenumber, Drawing::Nothing, DatabaseLock::Exclusive, {}, "[--db]"};
+const BatchCommand CleanupCommand{"cleanup", runCleanup, Drawing::Nothing, DatabaseLock::Exclusive, {}, "[--db]"};
+const BatchCommand StatsCommand{"stats", runStats, Drawing::Nothing, DatabaseLock::Shared, {}, "[--db]"};
 
 } // namespace kardeno

@@ -1,9 +1,10 @@
+// kardeno print: expands a form for addresses of the database and prints the pages to a PDF file or a printer.
+
+#include "cli/BatchCommand.h"
 #include "cli/BatchContext.h"
-#include "cli/Interrupts.h"
-#include "cli/PngPages.h"
-#include "cli/PrintOptions.h"
+#include "cli/BatchPrintout.h"
+#include "cli/SelectionOptions.h"
 #include "db/AddressDatabase.h"
-#include "platform/CodePage.h"
 #include "platform/Environment.h"
 #include "platform/FileError.h"
 #include "print/FormExpander.h"
@@ -12,7 +13,6 @@
 #include "print/PrinterSlots.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
@@ -21,6 +21,39 @@
 
 namespace kardeno {
 namespace {
+
+// What a call of kardeno print asks for.
+struct PrintCall {
+    QString form;
+    BatchSelection selection;
+    BatchOutput output;
+    int copies = 1;
+};
+
+std::optional<PrintCall> readCall(const ParsedOptions& options, QString& problem)
+{
+    PrintCall call;
+    call.form = options.value(FormOption).value_or(QString());
+    if (call.form.trimmed().isEmpty()) {
+        problem = QStringLiteral("Es fehlt das Formular (--form DATEI).");
+        return std::nullopt;
+    }
+    const SelectionOptions selection(options);
+    if (!selection.choosesOnce()) {
+        problem = QStringLiteral("Bitte genau eine Auswahl angeben: --record N, --all, --list DATEI, "
+                                 "--search FELD=BEGRIFF oder --range BEREICH.");
+        return std::nullopt;
+    }
+    const std::optional<BatchOutput> output = readOutput(options, problem);
+    const std::optional<int> copies = output ? readCopies(options, problem) : std::nullopt;
+    const std::optional<BatchSelection> chosen = copies ? selection.resolve(problem) : std::nullopt;
+    if (!chosen)
+        return std::nullopt;
+    call.selection = *chosen;
+    call.output = *output;
+    call.copies = *copies;
+    return call;
+}
 
 // The list file of a list form printed over a selection: a header line, then the record indexes. A file of this
 // run's own, removed with it, so that no other command's list is ever printed.
@@ -34,61 +67,41 @@ bool writeOwnListFile(QTemporaryFile& file, const std::vector<std::int32_t>& ind
     return file.write(text) == text.size() && file.flush();
 }
 
-} // namespace
-
-// kardeno print: expands a form for addresses of the database and prints the pages to a PDF file or a printer.
-int runPrintCommand(BatchContext& batch)
+// Which addresses the job prints: those of a list file given, else the selection in record order, which a list
+// form prints once over its own list file. Nothing, with the message written, when there are none.
+std::optional<PrintSelection> jobSelection(BatchContext& batch, AddressDatabase& database,
+                                           const BatchSelection& selection, const QString& formPath,
+                                           QTemporaryFile& ownList)
 {
-    BatchArguments& args = batch.arguments;
-    const std::optional<QString> form = args.takeValue(QStringLiteral("--form"));
-    const std::optional<QString> record = args.takeValue(QStringLiteral("--record"));
-    const bool all = args.takeFlag(QStringLiteral("--all"));
-    const std::optional<QString> listFile = args.takeValue(QStringLiteral("--list"));
-    const std::optional<QString> rangeName = args.takeValue(QStringLiteral("--range"));
-    const std::optional<QString> startText = args.takeValue(QStringLiteral("--at"));
-    const QStringList searchTerms = args.takeValues(QStringLiteral("--search"));
-    const std::optional<QString> copiesText = args.takeValue(QStringLiteral("--copies"));
-    const std::optional<QString> pdf = args.takeValue(QStringLiteral("--pdf"));
-    const std::optional<QString> printer = args.takeValue(QStringLiteral("--printer"));
-    const std::optional<QString> png = args.takeValue(QStringLiteral("--png"));
-    const std::optional<QString> dpi = args.takeValue(QStringLiteral("--dpi"));
-    const QString problem = args.usageProblem();
-    if (!problem.isEmpty())
+    if (selection.listFile)
+        return PrintSelection::ofListFile(QFileInfo(*selection.listFile).absoluteFilePath());
+    std::optional<std::vector<std::int32_t>> indexes = selectedIndexes(batch, database, selection);
+    if (!indexes)
+        return std::nullopt;
+    if (!formHasListCommand(formPath))
+        return PrintSelection::ofRecords(std::move(*indexes));
+    if (!writeOwnListFile(ownList, *indexes)) {
+        batch.message(QStringLiteral("Die Listendatei %1 kann nicht geschrieben werden: %2")
+                          .arg(ownList.fileName(), fileErrorText(ownList)));
+        return std::nullopt;
+    }
+    return PrintSelection::ofListFile(ownList.fileName());
+}
+
+int runPrint(BatchContext& batch)
+{
+    QString problem;
+    const std::optional<PrintCall> call = readCall(batch.options, problem);
+    if (!call)
         return batch.usageError(problem);
 
-    if (!form || form->trimmed().isEmpty())
-        return batch.usageError(QStringLiteral("Es fehlt das Formular (--form DATEI)."));
-    // --search alone searches all addresses; with --range it gives the search values of the range.
-    const bool searchOnly = !searchTerms.isEmpty() && !rangeName;
-    const int selections =
-        (record ? 1 : 0) + (all ? 1 : 0) + (listFile ? 1 : 0) + (rangeName ? 1 : 0) + (searchOnly ? 1 : 0);
-    if (selections != 1 || (!searchTerms.isEmpty() && (record || all || listFile)))
-        return batch.usageError(QStringLiteral("Bitte genau eine Auswahl angeben: --record N, --all, --list DATEI, "
-                                               "--search FELD=BEGRIFF oder --range BEREICH."));
-    const int destinations = (pdf ? 1 : 0) + (printer ? 1 : 0);
-    if (destinations > 1 || (destinations == 0 && !png))
-        return batch.usageError(destinationProblem());
-    QString pngProblem;
-    const std::optional<PngOutput> pictures = pngOutput(png, dpi, pngProblem);
-    if (!pngProblem.isEmpty())
-        return batch.usageError(pngProblem);
-    QString optionProblem;
-    const std::optional<int> copies = copiesOption(copiesText, optionProblem);
-    if (!copies)
-        return batch.usageError(optionProblem);
-    const std::optional<RangeChoice> choice = rangeChoice(all, record, rangeName, startText, optionProblem);
-    if (!choice)
-        return batch.usageError(optionProblem);
-    const std::optional<AddressRecord> criteria = searchCriteria(searchTerms, optionProblem);
-    if (!criteria)
-        return batch.usageError(optionProblem);
-
     AppState& state = batch.app.state;
-    const QString formPath = resolveForm(*form, state.programDir);
+    const QString formPath = batch.programFile(call->form);
     if (formPath.isEmpty()) {
-        batch.message(QStringLiteral("Das Formular %1 gibt es nicht.").arg(*form));
+        batch.message(QStringLiteral("Das Formular %1 gibt es nicht.").arg(call->form));
         return ExitError;
     }
+    const std::optional<QString>& listFile = call->selection.listFile;
     if (listFile && !QFileInfo(*listFile).isFile()) {
         batch.message(QStringLiteral("Die Listendatei %1 gibt es nicht.").arg(*listFile));
         return ExitError;
@@ -98,63 +111,39 @@ int runPrintCommand(BatchContext& batch)
     QList<ProgramInput> inputs = jobInputs(state, formPath);
     if (listFile)
         inputs.append({*listFile, QStringLiteral("Listendatei")});
-    if (refusesPrintOutputs(batch, pdf, pictures, inputs))
+    BatchPrintout printout(batch, call->output);
+    if (printout.refusesOutputs(inputs))
         return ExitUsage;
-
-    CupsPrinterCatalog catalog;
-    const int slot = slotForForm(batch.app.settings, formPath);
-    const std::optional<PrintDestination> destination = destinations > 0
-                                                            ? batchDestination(batch, catalog, slot, pdf, printer)
-                                                            : pictureDestination(batch.app.settings, slot);
-    if (!destination)
+    if (!printout.open(slotForForm(batch.app.settings, formPath)))
         return ExitError;
 
     AddressDatabase database(batch.app, FileAccess::ReadOnly);
-    // An interrupt aborts the job: no output file is left behind.
     InterruptCatcher interrupts;
-    InterruptiblePrintMonitor monitor;
+    QTemporaryFile ownList(QDir(privateTempDir(state)).filePath(QStringLiteral("DruckLst-XXXXXX.TMP")));
     FormJobRequest request;
     request.formPath = formPath;
-    request.copies = *copies;
-    QTemporaryFile ownList(QDir(privateTempDir(state)).filePath(QStringLiteral("DruckLst-XXXXXX.TMP")));
-    if (listFile) {
+    request.copies = call->copies;
+    const std::optional<PrintSelection> selection = jobSelection(batch, database, call->selection, formPath, ownList);
+    if (!selection)
+        return ExitError;
+    request.selection = *selection;
+    if (selection->kind == PrintSelection::Kind::ListFile)
         request.documentName = DocumentName::AddressList;
-        request.selection = PrintSelection::ofListFile(QFileInfo(*listFile).absoluteFilePath());
-    } else {
-        // Which addresses, in record order.
-        std::vector<std::int32_t> indexes;
-        SelectionCursor cursor(database, PrintSelection::ofRange(choice->range, choice->start, *criteria));
-        while (const std::optional<std::int32_t> index = cursor.next())
-            indexes.push_back(*index);
-        if (indexes.empty()) {
-            batch.message(nothingSelectedText(choice->range, choice->start));
-            return ExitError;
-        }
-        if (formHasListCommand(formPath)) {
-            // A list form prints its pages once, over the chosen addresses.
-            if (!writeOwnListFile(ownList, indexes)) {
-                batch.message(QStringLiteral("Die Listendatei %1 kann nicht geschrieben werden: %2")
-                                  .arg(ownList.fileName(), fileErrorText(ownList)));
-                return ExitError;
-            }
-            request.documentName = DocumentName::AddressList;
-            request.selection = PrintSelection::ofListFile(ownList.fileName());
-        } else {
-            request.selection = PrintSelection::ofRecords(std::move(indexes));
-        }
-    }
-
-    if (destinations > 0) {
-        const FormJobResult result = printFormJob(database, request, batchTarget(*destination, catalog, monitor));
-        if (result.outcome != PrintJob::Outcome::Printed)
-            return reportUnprinted(batch, result.outcome, result.errorText);
-        batch.out.write(QStringLiteral("%1 Seite(n) gedruckt.\n").arg(result.pages).toUtf8());
-    }
-    if (pictures) {
-        const std::unique_ptr<PreviewPages> pages = formPreview(database, request, pictureSetup(*destination, catalog));
-        return writePngPages(batch, *pages, *pictures);
-    }
-    return ExitOk;
+    return printout.send(database, request, printFormJob, formPreview, [](const FormJobResult& result) {
+        return QStringLiteral("%1 Seite(n) gedruckt.\n").arg(result.pages);
+    });
 }
+
+} // namespace
+
+const BatchCommand PrintCommand{
+    "print",
+    runPrint,
+    Drawing::Paints,
+    DatabaseLock::Shared,
+    OptionList{&FormOption} + SelectionGroup + OutputGroup,
+    "[--db] --form (--record | --all | --list | --search | --range [--at] [--search]) [--copies] "
+    "(--pdf | --printer | --png [--dpi])",
+};
 
 } // namespace kardeno

@@ -1,4 +1,5 @@
 #include "cli/AddressRows.h"
+#include "cli/BatchCommand.h"
 #include "cli/BatchContext.h"
 #include "cli/SearchTerms.h"
 #include "db/AddressDatabase.h"
@@ -6,33 +7,30 @@
 #include "db/SearchScan.h"
 
 namespace kardeno {
+namespace {
+
+constexpr OptionDeclaration TermsOption{OptionKind::Assignments, "FELD=BEGRIFF"};
 
 // kardeno search: the addresses that match the given terms as a search by example in the address window,
 // written as "kardeno list" writes them.
-int runSearchCommand(BatchContext& batch)
+int runSearch(BatchContext& batch)
 {
-    const std::optional<QString> formatName = batch.arguments.takeValue(QStringLiteral("--format"));
-    const QStringList terms = batch.arguments.takeAssignments();
-    const QString problem = batch.arguments.usageProblem();
-    if (!problem.isEmpty())
-        return batch.usageError(problem);
+    const QStringList terms = batch.options.values(TermsOption);
     if (terms.isEmpty())
         return batch.usageError(
             QStringLiteral("Es fehlt ein Suchbegriff FELD=BEGRIFF (Felder: %1).").arg(searchFieldNames()));
-    AddressRecord criteria;
-    for (const QString& term : terms) {
-        const QString complaint = addSearchTerm(criteria, term);
-        if (!complaint.isEmpty())
-            return batch.usageError(complaint);
-    }
-    const std::optional<RowFormat> format = parseRowFormat(formatName.value_or(QStringLiteral("tsv")));
+    QString problem;
+    const std::optional<AddressRecord> criteria = searchCriteria(terms, problem);
+    if (!criteria)
+        return batch.usageError(problem);
+    const std::optional<RowFormat> format = rowFormatOption(batch.options, problem);
     if (!format)
-        return batch.usageError(QStringLiteral("Unbekanntes Format: %1 (erlaubt: tsv, csv, json)").arg(*formatName));
+        return batch.usageError(problem);
     if (!batch.checkDatabaseReadable())
         return ExitError;
 
     AddressDatabase database(batch.app, FileAccess::ReadOnly);
-    const QueryByExample query(criteria);
+    const QueryByExample query(*criteria);
     AddressRowWriter writer(batch.out, *format);
     writer.begin();
     AddressRecord record;
@@ -46,5 +44,16 @@ int runSearchCommand(BatchContext& batch)
     writer.end();
     return ExitOk;
 }
+
+} // namespace
+
+const BatchCommand SearchCommand{
+    "search",
+    runSearch,
+    Drawing::Nothing,
+    DatabaseLock::Shared,
+    {&RowFormatOption, &TermsOption},
+    "[--db] FELD=BEGRIFF [--format]",
+};
 
 } // namespace kardeno

@@ -45,4 +45,15 @@ QString setSearchTerm(AddressRecord& criteria, const SearchField& field, const Q
     return {};
 }
 
+std::optional<AddressRecord> searchCriteria(const QStringList& terms, QString& problem)
+{
+    AddressRecord criteria;
+    for (const QString& term : terms) {
+        problem = addSearchTerm(criteria, term);
+        if (!problem.isEmpty())
+            return std::nullopt;
+    }
+    return criteria;
+}
+
 } // namespace kardeno

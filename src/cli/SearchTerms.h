@@ -3,6 +3,7 @@
 #include "db/AddressRecord.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -38,6 +39,9 @@ QString searchFieldNames();
 // Puts "FELD=BEGRIFF" (the field name case-blind) into the criteria record. Returns an empty text when it fits,
 // else the German complaint, which lists the valid field names when the field is unknown.
 QString addSearchTerm(AddressRecord& criteria, const QString& assignment);
+
+// The search values of FELD=BEGRIFF terms; nothing, with the problem set, for a term that does not fit.
+std::optional<AddressRecord> searchCriteria(const QStringList& terms, QString& problem);
 
 // Puts a term (UTF-8 from the command line) into the criteria record. Returns an empty text when it fits,
 // else the German complaint: characters Windows-1252 lacks, or longer than the field.
