@@ -173,7 +173,7 @@ int runAppointments(BatchContext& batch)
 
 } // namespace
 
-const BatchCommand AppointmentsCommand{
+const BatchCommand AppointmentsBatchCommand{
     "termine",
     runAppointments,
     Drawing::Nothing,

@@ -43,18 +43,18 @@ QString usageLine(const BatchCommand& command);
 QString helpText();
 
 // The commands, each declared beside its run function.
-extern const BatchCommand ListCommand;
-extern const BatchCommand SearchCommand;
-extern const BatchCommand PrintCommand;
-extern const BatchCommand LabelsCommand;
-extern const BatchCommand SortCommand;
-extern const BatchCommand RenumberCommand;
-extern const BatchCommand CleanupCommand;
-extern const BatchCommand StatsCommand;
-extern const BatchCommand AppointmentsCommand;
-extern const BatchCommand ImportCommand;
-extern const BatchCommand ExportCommand;
-extern const BatchCommand DialCommand;
-extern const BatchCommand HelpCommand;
+extern const BatchCommand ListBatchCommand;
+extern const BatchCommand SearchBatchCommand;
+extern const BatchCommand PrintBatchCommand;
+extern const BatchCommand LabelsBatchCommand;
+extern const BatchCommand SortBatchCommand;
+extern const BatchCommand RenumberBatchCommand;
+extern const BatchCommand CleanupBatchCommand;
+extern const BatchCommand StatsBatchCommand;
+extern const BatchCommand AppointmentsBatchCommand;
+extern const BatchCommand ImportBatchCommand;
+extern const BatchCommand ExportBatchCommand;
+extern const BatchCommand DialBatchCommand;
+extern const BatchCommand HelpBatchCommand;
 
 } // namespace kardeno

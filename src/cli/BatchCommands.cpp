@@ -15,14 +15,14 @@ int runHelp(BatchContext& batch)
 
 } // namespace
 
-const BatchCommand HelpCommand{"help", runHelp, Drawing::Nothing, DatabaseLock::None, {}, ""};
+const BatchCommand HelpBatchCommand{"help", runHelp, Drawing::Nothing, DatabaseLock::None, {}, ""};
 
 const std::vector<const BatchCommand*>& batchCommands()
 {
     static const std::vector<const BatchCommand*> commands{
-        &ListCommand,     &SearchCommand,  &PrintCommand, &LabelsCommand,       &SortCommand,
-        &RenumberCommand, &CleanupCommand, &StatsCommand, &AppointmentsCommand, &ImportCommand,
-        &ExportCommand,   &DialCommand,    &HelpCommand,
+        &ListBatchCommand,     &SearchBatchCommand,  &PrintBatchCommand, &LabelsBatchCommand,       &SortBatchCommand,
+        &RenumberBatchCommand, &CleanupBatchCommand, &StatsBatchCommand, &AppointmentsBatchCommand, &ImportBatchCommand,
+        &ExportBatchCommand,   &DialBatchCommand,    &HelpBatchCommand,
     };
     return commands;
 }

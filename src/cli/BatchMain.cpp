@@ -3,8 +3,8 @@
 // How to add a command:
 //   1. Write src/cli/<Name>Command.cpp with a run function that takes a BatchContext& and returns ExitOk,
 //      ExitError or ExitUsage, and the command's declaration beside it:
-//          const BatchCommand <Name>Command{"name", run<Name>, Drawing::..., DatabaseLock::..., {&SomeOption, ...},
-//                                           "[--db] --some [--other]"};
+//          const BatchCommand <Name>BatchCommand{"name", run<Name>, Drawing::..., DatabaseLock::...,
+//                                                {&SomeOption, ...}, "[--db] --some [--other]"};
 //      (see cli/BatchCommand.h). Its options are declared once (cli/CommandOptions.h); the groups of options that
 //      several commands share, with the code that reads them, are in cli/SelectionOptions.h and
 //      cli/OutputOptions.h. The run function finds the values in batch.options, works with batch.app
@@ -86,6 +86,26 @@ void prepareContext(BatchContext& batch, const QString& programDir, const std::o
     state.multimediaPath = companions.multimedia;
 }
 
+// Runs the command with its options while it holds its lock on the database. A signal noted meanwhile ends the
+// process with 128 + its number.
+int runLocked(BatchContext& batch, const BatchCommand& command, BatchArguments& arguments)
+{
+    FileLock lock;
+    if (command.lock != DatabaseLock::None)
+        lock.lockOrThrow(batch.app.state.databasePath,
+                         command.lock == DatabaseLock::Exclusive ? LockMode::Exclusive : LockMode::Shared);
+    batch.options = ParsedOptions::take(arguments, command.options);
+    const QString problem = arguments.usageProblem();
+    const int status = problem.isEmpty() ? command.run(batch) : batch.usageError(problem);
+    if (const int signal = InterruptCatcher::caught()) {
+        batch.message(QStringLiteral("Abgebrochen durch das Signal %1 (SIG%2).")
+                          .arg(signal)
+                          .arg(QString::fromLatin1(sigabbrev_np(signal))));
+        return 128 + signal;
+    }
+    return status;
+}
+
 } // namespace
 
 bool isBatchCommand(const char* name)
@@ -126,20 +146,7 @@ int runBatchCommand(const QStringList& arguments, QIODevice& out, QIODevice& err
     }
     try {
         prepareContext(batch, programDir ? *programDir : defaultProgramDir(), database);
-        FileLock lock;
-        if (command->lock != DatabaseLock::None)
-            lock.lockOrThrow(batch.app.state.databasePath,
-                             command->lock == DatabaseLock::Exclusive ? LockMode::Exclusive : LockMode::Shared);
-        batch.options = ParsedOptions::take(options, command->options);
-        const QString problem = options.usageProblem();
-        const int status = problem.isEmpty() ? command->run(batch) : batch.usageError(problem);
-        if (const int signal = InterruptCatcher::caught()) {
-            batch.message(QStringLiteral("Abgebrochen durch das Signal %1 (SIG%2).")
-                              .arg(signal)
-                              .arg(QString::fromLatin1(sigabbrev_np(signal))));
-            return 128 + signal;
-        }
-        return status;
+        return runLocked(batch, *command, options);
     } catch (const FileBusyError& error) {
         MessageDetail detail;
         detail.errorCode = error.code();

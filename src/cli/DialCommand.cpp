@@ -48,7 +48,7 @@ int runDial(BatchContext& batch)
 
 } // namespace
 
-const BatchCommand DialCommand{
+const BatchCommand DialBatchCommand{
     "dial", runDial, Drawing::Nothing, DatabaseLock::Shared, {&RecordOption, &PortOption}, "[--db] --record [--port]",
 };
 } // namespace kardeno

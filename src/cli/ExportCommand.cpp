@@ -19,39 +19,77 @@ constexpr OptionDeclaration DefinitionOption{OptionKind::Value, "--definition", 
 constexpr OptionDeclaration OemOption{OptionKind::Flag, "--oem"};
 constexpr OptionDeclaration OutOption{OptionKind::Value, "--out", "AUSGABE"};
 
-int runExport(BatchContext& batch)
+// What a call of kardeno export asks for.
+struct ExportCall {
+    QString definition;
+    BatchSelection selection;
+    bool all = false;
+    bool oem = false;
+    QString out;
+};
+
+std::optional<ExportCall> readCall(const ParsedOptions& options, QString& problem)
 {
-    const ParsedOptions& options = batch.options;
-    const std::optional<QString> definition = options.value(DefinitionOption);
-    const std::optional<QString> out = options.value(OutOption);
-    if (!definition || definition->trimmed().isEmpty())
-        return batch.usageError(QStringLiteral("Es fehlt die Exportdefinition (--definition DATEI.EXP)."));
-    const SelectionOptions choice(options);
-    if (!choice.choosesOnce())
-        return batch.usageError(
-            QStringLiteral("Bitte genau eine Auswahl angeben: --all, --search FELD=BEGRIFF oder --list DATEI."));
-    if (!out || out->trimmed().isEmpty())
-        return batch.usageError(QStringLiteral("Es fehlt die Ausgabedatei (--out DATEI)."));
+    ExportCall call;
+    call.definition = options.value(DefinitionOption).value_or(QString());
+    if (call.definition.trimmed().isEmpty()) {
+        problem = QStringLiteral("Es fehlt die Exportdefinition (--definition DATEI.EXP).");
+        return std::nullopt;
+    }
+    const SelectionOptions selection(options);
+    if (!selection.choosesOnce()) {
+        problem = QStringLiteral("Bitte genau eine Auswahl angeben: --all, --search FELD=BEGRIFF oder --list DATEI.");
+        return std::nullopt;
+    }
+    call.out = options.value(OutOption).value_or(QString());
+    if (call.out.trimmed().isEmpty()) {
+        problem = QStringLiteral("Es fehlt die Ausgabedatei (--out DATEI).");
+        return std::nullopt;
+    }
+    const std::optional<BatchSelection> chosen = selection.resolve(problem);
+    if (!chosen)
+        return std::nullopt;
+    call.selection = *chosen;
+    call.all = options.given(AllOption);
+    call.oem = options.given(OemOption);
+    return call;
+}
+
+// The records of the list file, else every address in use or every one that matches, in record order.
+std::vector<std::int32_t> exportedIndexes(AddressDatabase& db, const ExportCall& call)
+{
+    if (call.selection.listFile)
+        return readListIndexes(*call.selection.listFile);
+    std::vector<std::int32_t> indexes;
+    const QueryByExample query(call.selection.searchValues);
+    forEachRecordBlock(db, db.recordCount(), [&](std::int32_t index, const char* record) {
+        if (!isFreeSlotRecord(record) && (call.all || query.matches(record)))
+            indexes.push_back(index);
+    });
+    return indexes;
+}
+
+int exportAddresses(BatchContext& batch)
+{
     QString problem;
-    const std::optional<BatchSelection> selection = choice.resolve(problem);
-    if (!selection)
+    const std::optional<ExportCall> call = readCall(batch.options, problem);
+    if (!call)
         return batch.usageError(problem);
-    const std::optional<QString>& listFile = selection->listFile;
-    const bool all = options.given(AllOption);
 
     AppState& state = batch.app.state;
-    const QString definitionPath = batch.programFile(*definition);
+    const QString definitionPath = batch.programFile(call->definition);
     if (definitionPath.isEmpty()) {
-        batch.message(QStringLiteral("Die Exportdefinition %1 gibt es nicht.").arg(*definition));
+        batch.message(QStringLiteral("Die Exportdefinition %1 gibt es nicht.").arg(call->definition));
         return ExitError;
     }
+    const std::optional<QString>& listFile = call->selection.listFile;
     if (listFile && !QFileInfo(*listFile).isFile()) {
         batch.message(QStringLiteral("Die Listendatei %1 gibt es nicht.").arg(*listFile));
         return ExitError;
     }
     if (!batch.checkDatabaseReadable())
         return ExitError;
-    const QString outPath = QFileInfo(*out).absoluteFilePath();
+    const QString outPath = QFileInfo(call->out).absoluteFilePath();
     QList<ProgramInput> inputs = exportInputs(state, definitionPath);
     if (listFile)
         inputs.append({*listFile, QStringLiteral("Listendatei")});
@@ -59,16 +97,7 @@ int runExport(BatchContext& batch)
         return ExitUsage;
 
     AddressDatabase db(batch.app, FileAccess::ReadOnly);
-    std::vector<std::int32_t> indexes;
-    if (listFile) {
-        indexes = readListIndexes(*listFile);
-    } else {
-        const QueryByExample query(selection->searchValues);
-        forEachRecordBlock(db, db.recordCount(), [&](std::int32_t index, const char* record) {
-            if (!isFreeSlotRecord(record) && (all || query.matches(record)))
-                indexes.push_back(index);
-        });
-    }
+    const std::vector<std::int32_t> indexes = exportedIndexes(db, *call);
     if (indexes.empty()) {
         batch.message(QStringLiteral("Keine Adresse ausgewählt; es wurde nichts exportiert."));
         return ExitError;
@@ -77,16 +106,16 @@ int runExport(BatchContext& batch)
     writePrintList(listPath, indexes);
     SilentProgress progress;
     writeExportFile(db, definitionPath, listPath, qint64(indexes.size()), outPath,
-                    options.given(OemOption) ? FormOutputMode::OemFile : FormOutputMode::AnsiFile, progress);
+                    call->oem ? FormOutputMode::OemFile : FormOutputMode::AnsiFile, progress);
     batch.out.write(QStringLiteral("%1 Adresse(n) exportiert.\n").arg(indexes.size()).toUtf8());
     return ExitOk;
 }
 
 } // namespace
 
-const BatchCommand ExportCommand{
+const BatchCommand ExportBatchCommand{
     "export",
-    runExport,
+    exportAddresses,
     Drawing::Nothing,
     DatabaseLock::Shared,
     {&DefinitionOption, &AllOption, &ListOption, &SearchOption, &OemOption, &OutOption},

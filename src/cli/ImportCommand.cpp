@@ -130,57 +130,79 @@ private:
     bool m_fieldsDeclared = false;
 };
 
-int runImport(BatchContext& batch)
-{
-    const ParsedOptions& options = batch.options;
-    const std::optional<QString> formatName = options.value(FormatOption);
-    const std::optional<QString> file = options.value(FileOption);
-    const std::optional<QString> separatorText = options.value(SeparatorOption);
-    const bool oem = options.given(OemOption);
-    const QStringList mapTexts = options.values(MapOption);
-    const QStringList defaultTexts = options.values(DefaultOption);
-
-    std::optional<ImportFormat> format;
-    for (const FormatName& f : FormatNames) {
-        if (formatName && formatName->compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0)
-            format = f.format;
-    }
-    if (!format)
-        return batch.usageError(QStringLiteral("Bitte das Format angeben: %1.").arg(synopsis(FormatOption)));
-    if (!file || file->isEmpty())
-        return batch.usageError(QStringLiteral("Es fehlt die Importdatei (--file DATEI)."));
+// What a call of kardeno import asks for.
+struct ImportCall {
+    ImportFormat format = ImportFormat::Word;
+    QString file;
     char separator = ';';
-    if (separatorText) {
-        const QString text = *separatorText == QLatin1String("\\t") ? QStringLiteral("\t") : *separatorText;
-        if (text.size() != 1 || !fitsAnsi(text))
-            return batch.usageError(QStringLiteral("--separator erwartet genau ein Zeichen."));
-        separator = toAnsi(text)[0];
-    }
-    if (mapTexts.isEmpty())
-        return batch.usageError(QStringLiteral("Bitte mindestens eine Zuordnung angeben: --map ZIEL=FELD."));
+    bool oem = false;
     QList<Assignment> maps;
     QList<Assignment> defaults;
-    for (const auto& [texts, list] : {std::pair{&mapTexts, &maps}, std::pair{&defaultTexts, &defaults}}) {
+};
+
+std::optional<ImportCall> readCall(const ParsedOptions& options, QString& problem)
+{
+    ImportCall call;
+    const std::optional<QString> formatName = options.value(FormatOption);
+    const FormatName* format = nullptr;
+    for (const FormatName& f : FormatNames) {
+        if (formatName && formatName->compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0)
+            format = &f;
+    }
+    if (!format) {
+        problem = QStringLiteral("Bitte das Format angeben: %1.").arg(synopsis(FormatOption));
+        return std::nullopt;
+    }
+    call.format = format->format;
+    call.file = options.value(FileOption).value_or(QString());
+    if (call.file.isEmpty()) {
+        problem = QStringLiteral("Es fehlt die Importdatei (--file DATEI).");
+        return std::nullopt;
+    }
+    if (const std::optional<QString> separatorText = options.value(SeparatorOption)) {
+        const QString text = *separatorText == QLatin1String("\\t") ? QStringLiteral("\t") : *separatorText;
+        if (text.size() != 1 || !fitsAnsi(text)) {
+            problem = QStringLiteral("--separator erwartet genau ein Zeichen.");
+            return std::nullopt;
+        }
+        call.separator = toAnsi(text)[0];
+    }
+    call.oem = options.given(OemOption);
+    const QStringList mapTexts = options.values(MapOption);
+    if (mapTexts.isEmpty()) {
+        problem = QStringLiteral("Bitte mindestens eine Zuordnung angeben: --map ZIEL=FELD.");
+        return std::nullopt;
+    }
+    const QStringList defaultTexts = options.values(DefaultOption);
+    for (const auto& [texts, list] : {std::pair{&mapTexts, &call.maps}, std::pair{&defaultTexts, &call.defaults}}) {
         for (const QString& text : *texts) {
             Assignment assignment;
-            const QString complaint = parseAssignment(text, assignment);
-            if (!complaint.isEmpty())
-                return batch.usageError(complaint);
+            problem = parseAssignment(text, assignment);
+            if (!problem.isEmpty())
+                return std::nullopt;
             list->append(assignment);
         }
     }
+    return call;
+}
 
-    if (!QFileInfo(*file).isFile()) {
-        batch.message(QStringLiteral("Die Importdatei %1 gibt es nicht.").arg(*file));
+int importAddresses(BatchContext& batch)
+{
+    QString problem;
+    const std::optional<ImportCall> call = readCall(batch.options, problem);
+    if (!call)
+        return batch.usageError(problem);
+    if (!QFileInfo(call->file).isFile()) {
+        batch.message(QStringLiteral("Die Importdatei %1 gibt es nicht.").arg(call->file));
         return ExitError;
     }
     if (QFileInfo::exists(batch.app.state.databasePath) && !batch.checkDatabaseReadable())
         return ExitError;
 
-    BatchImportDialogs dialogs(QFileInfo(*file).absoluteFilePath(), separator, maps, defaults);
+    BatchImportDialogs dialogs(QFileInfo(call->file).absoluteFilePath(), call->separator, call->maps, call->defaults);
     AddressDatabase db(batch.app);
     SilentProgress progress;
-    const ImportResult result = runImport(db, *format, oem, dialogs, progress);
+    const ImportResult result = runImport(db, call->format, call->oem, dialogs, progress);
     if (dialogs.usageProblem)
         return batch.usageError(dialogs.problem);
     if (!dialogs.problem.isEmpty()) {
@@ -190,7 +212,8 @@ int runImport(BatchContext& batch)
     if (!dialogs.fieldsDeclared()) {
         if (result.outcome == ImportResult::Outcome::Damaged)
             return ExitError; // message 51 said why
-        batch.message(QStringLiteral("Die Importdatei %1 nennt keine Felder; es wurde nichts importiert.").arg(*file));
+        batch.message(
+            QStringLiteral("Die Importdatei %1 nennt keine Felder; es wurde nichts importiert.").arg(call->file));
         return ExitError;
     }
     const QString summary = QStringLiteral("%1 Adresse(n) importiert, %2 fast leere übergangen.\n")
@@ -202,9 +225,9 @@ int runImport(BatchContext& batch)
 
 } // namespace
 
-const BatchCommand ImportCommand{
+const BatchCommand ImportBatchCommand{
     "import",
-    runImport,
+    importAddresses,
     Drawing::Nothing,
     DatabaseLock::None,
     {&FormatOption, &FileOption, &SeparatorOption, &OemOption, &MapOption, &DefaultOption},

@@ -134,7 +134,7 @@ int runLabels(BatchContext& batch)
 
 } // namespace
 
-const BatchCommand LabelsCommand{
+const BatchCommand LabelsBatchCommand{
     "labels",
     runLabels,
     Drawing::Paints,

@@ -40,7 +40,7 @@ int runList(BatchContext& batch)
 
 } // namespace
 
-const BatchCommand ListCommand{
+const BatchCommand ListBatchCommand{
     "list",
     runList,
     Drawing::Nothing,

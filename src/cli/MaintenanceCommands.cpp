@@ -136,7 +136,7 @@ int runStats(BatchContext& batch)
 
 } // namespace
 
-const BatchCommand SortCommand{
+const BatchCommand SortBatchCommand{
     "sort",
     runSort,
     Drawing::Nothing,
@@ -144,8 +144,9 @@ const BatchCommand SortCommand{
     {&FieldOption, &DescendingOption, &NumericOption},
     "[--db] --field [--descending] [--numeric]",
 };
-const BatchCommand RenumberCommand{"renumber", runRenumber, Drawing::Nothing, DatabaseLock::Exclusive, {}, "[--db]"};
-const BatchCommand CleanupCommand{"cleanup", runCleanup, Drawing::Nothing, DatabaseLock::Exclusive, {}, "[--db]"};
-const BatchCommand StatsCommand{"stats", runStats, Drawing::Nothing, DatabaseLock::Shared, {}, "[--db]"};
+const BatchCommand RenumberBatchCommand{"renumber", runRenumber, Drawing::Nothing, DatabaseLock::Exclusive,
+                                        {},         "[--db]"};
+const BatchCommand CleanupBatchCommand{"cleanup", runCleanup, Drawing::Nothing, DatabaseLock::Exclusive, {}, "[--db]"};
+const BatchCommand StatsBatchCommand{"stats", runStats, Drawing::Nothing, DatabaseLock::Shared, {}, "[--db]"};
 
 } // namespace kardeno

@@ -136,7 +136,7 @@ int runPrint(BatchContext& batch)
 
 } // namespace
 
-const BatchCommand PrintCommand{
+const BatchCommand PrintBatchCommand{
     "print",
     runPrint,
     Drawing::Paints,

@@ -47,7 +47,7 @@ int runSearch(BatchContext& batch)
 
 } // namespace
 
-const BatchCommand SearchCommand{
+const BatchCommand SearchBatchCommand{
     "search",
     runSearch,
     Drawing::Nothing,
