@@ -120,10 +120,9 @@ private:
 int runAppointments(BatchContext& batch)
 {
     const bool dueOnly = batch.options.given(DueOption);
-    QString problem;
-    const std::optional<RowFormat> format = rowFormatOption(batch.options, problem);
+    const std::optional<RowFormat> format = batch.readOptions(rowFormatOption);
     if (!format)
-        return batch.usageError(problem);
+        return ExitUsage;
 
     const QString path = batch.app.state.appointmentPath;
     AppointmentRowWriter writer(batch.out, *format);

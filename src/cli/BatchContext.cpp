@@ -41,12 +41,15 @@ int BatchContext::usageError(const QString& text)
     return ExitUsage;
 }
 
-QString BatchContext::programFile(const QString& name) const
+QString BatchContext::programFile(const QString& name, const QString& missingText)
 {
     if (QFileInfo(name).isFile())
         return QFileInfo(name).absoluteFilePath();
     const QString beside = QDir(app.state.programDir).filePath(name);
-    return QFileInfo(beside).isFile() ? beside : QString();
+    if (QFileInfo(beside).isFile())
+        return beside;
+    message(missingText.arg(name));
+    return {};
 }
 
 bool BatchContext::checkDatabaseReadable()

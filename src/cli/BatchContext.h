@@ -39,12 +39,24 @@ struct BatchContext {
     void remarkOnce(const QString& text); // a message that stops nothing, each text once per command
     // The message and the command's usage line; returns ExitUsage.
     int usageError(const QString& text);
+    // What read(options, problem) makes of the command's options; on wrong usage the problem is reported as a
+    // usage error and nothing is returned.
+    template <class Value>
+    std::optional<Value> readOptions(std::optional<Value> (*read)(const ParsedOptions& options, QString& problem))
+    {
+        QString problem;
+        std::optional<Value> value = read(options, problem);
+        if (!value)
+            usageError(problem);
+        return value;
+    }
     QString usage; // the command's usage line
     QStringList remarks; // made so far
 
     // A file named on the command line (a form, an export definition): the file itself, else the file of that name
-    // in the program directory; empty when there is neither.
-    QString programFile(const QString& name) const;
+    // in the program directory. When there is neither, the message missingText (with the name for %1) is written
+    // and the result is empty.
+    QString programFile(const QString& name, const QString& missingText);
 
     // Opens nothing: checks that the current main file exists and has whole records (message 3 otherwise).
     // On failure the message is written and false returned.

@@ -51,4 +51,5 @@ int runDial(BatchContext& batch)
 const BatchCommand DialBatchCommand{
     "dial", runDial, Drawing::Nothing, DatabaseLock::Shared, {&RecordOption, &PortOption}, "[--db] --record [--port]",
 };
+
 } // namespace kardeno

@@ -37,10 +37,8 @@ std::optional<ExportCall> readCall(const ParsedOptions& options, QString& proble
         return std::nullopt;
     }
     const SelectionOptions selection(options);
-    if (!selection.choosesOnce()) {
-        problem = QStringLiteral("Bitte genau eine Auswahl angeben: --all, --search FELD=BEGRIFF oder --list DATEI.");
+    if (!selection.choosesOnce(QStringLiteral("--all, --search FELD=BEGRIFF oder --list DATEI"), problem))
         return std::nullopt;
-    }
     call.out = options.value(OutOption).value_or(QString());
     if (call.out.trimmed().isEmpty()) {
         problem = QStringLiteral("Es fehlt die Ausgabedatei (--out DATEI).");
@@ -71,29 +69,17 @@ std::vector<std::int32_t> exportedIndexes(AddressDatabase& db, const ExportCall&
 
 int exportAddresses(BatchContext& batch)
 {
-    QString problem;
-    const std::optional<ExportCall> call = readCall(batch.options, problem);
+    const std::optional<ExportCall> call = batch.readOptions(readCall);
     if (!call)
-        return batch.usageError(problem);
+        return ExitUsage;
 
     AppState& state = batch.app.state;
-    const QString definitionPath = batch.programFile(call->definition);
-    if (definitionPath.isEmpty()) {
-        batch.message(QStringLiteral("Die Exportdefinition %1 gibt es nicht.").arg(call->definition));
-        return ExitError;
-    }
-    const std::optional<QString>& listFile = call->selection.listFile;
-    if (listFile && !QFileInfo(*listFile).isFile()) {
-        batch.message(QStringLiteral("Die Listendatei %1 gibt es nicht.").arg(*listFile));
-        return ExitError;
-    }
-    if (!batch.checkDatabaseReadable())
+    const QString definitionPath =
+        batch.programFile(call->definition, QStringLiteral("Die Exportdefinition %1 gibt es nicht."));
+    if (definitionPath.isEmpty() || !selectionReadable(batch, call->selection))
         return ExitError;
     const QString outPath = QFileInfo(call->out).absoluteFilePath();
-    QList<ProgramInput> inputs = exportInputs(state, definitionPath);
-    if (listFile)
-        inputs.append({*listFile, QStringLiteral("Listendatei")});
-    if (batch.refusesOutput(outPath, inputs))
+    if (batch.refusesOutput(outPath, exportInputs(state, definitionPath) + selectionInputs(call->selection)))
         return ExitUsage;
 
     AddressDatabase db(batch.app, FileAccess::ReadOnly);
@@ -121,4 +107,5 @@ const BatchCommand ExportBatchCommand{
     {&DefinitionOption, &AllOption, &ListOption, &SearchOption, &OemOption, &OutOption},
     "[--db] --definition (--all | --search | --list) [--oem] --out",
 };
+
 } // namespace kardeno

@@ -188,10 +188,9 @@ std::optional<ImportCall> readCall(const ParsedOptions& options, QString& proble
 
 int importAddresses(BatchContext& batch)
 {
-    QString problem;
-    const std::optional<ImportCall> call = readCall(batch.options, problem);
+    const std::optional<ImportCall> call = batch.readOptions(readCall);
     if (!call)
-        return batch.usageError(problem);
+        return ExitUsage;
     if (!QFileInfo(call->file).isFile()) {
         batch.message(QStringLiteral("Die Importdatei %1 gibt es nicht.").arg(call->file));
         return ExitError;
@@ -233,4 +232,5 @@ const BatchCommand ImportBatchCommand{
     {&FormatOption, &FileOption, &SeparatorOption, &OemOption, &MapOption, &DefaultOption},
     "[--db] --format --file [--separator] [--oem] --map [--default]",
 };
+
 } // namespace kardeno

@@ -34,11 +34,9 @@ std::optional<LabelsCall> readCall(const ParsedOptions& options, QString& proble
 {
     LabelsCall call;
     const SelectionOptions selection(options);
-    if (!selection.choosesOnce()) {
-        problem = QStringLiteral("Bitte genau eine Auswahl angeben: --all, --search FELD=BEGRIFF, --record N oder "
-                                 "--range BEREICH --at N.");
+    if (!selection.choosesOnce(QStringLiteral("--all, --search FELD=BEGRIFF, --record N oder --range BEREICH --at N"),
+                               problem))
         return std::nullopt;
-    }
     const std::optional<BatchOutput> output = readOutput(options, problem);
     if (!output)
         return std::nullopt;
@@ -93,18 +91,15 @@ bool refusesPaper(BatchContext& batch, const LabelLayout& layout, const PrintDes
 
 int runLabels(BatchContext& batch)
 {
-    QString problem;
-    const std::optional<LabelsCall> call = readCall(batch.options, problem);
+    const std::optional<LabelsCall> call = batch.readOptions(readCall);
     if (!call)
-        return batch.usageError(problem);
+        return ExitUsage;
 
     const QString formName =
         call->form.value_or(fromAnsi(batch.app.settings.settingTexts[SettingText::AddressLabelForm]).trimmed());
-    const QString formPath = batch.programFile(formName);
-    if (formPath.isEmpty()) {
-        batch.message(QStringLiteral("Das Formular %1 gibt es nicht.").arg(formName));
+    const QString formPath = batch.programFile(formName, QStringLiteral("Das Formular %1 gibt es nicht."));
+    if (formPath.isEmpty())
         return ExitError;
-    }
     const std::optional<LabelLayout> layout = labelLayout(batch, call->layoutFile);
     if (!layout || !batch.checkDatabaseReadable())
         return ExitError;

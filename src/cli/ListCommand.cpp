@@ -13,10 +13,9 @@ constexpr OptionDeclaration AllRecordsOption{OptionKind::Flag, "--all"};
 int runList(BatchContext& batch)
 {
     const bool all = batch.options.given(AllRecordsOption);
-    QString problem;
-    const std::optional<RowFormat> format = rowFormatOption(batch.options, problem);
+    const std::optional<RowFormat> format = batch.readOptions(rowFormatOption);
     if (!format)
-        return batch.usageError(problem);
+        return ExitUsage;
     if (!batch.checkDatabaseReadable())
         return ExitError;
 

@@ -144,9 +144,14 @@ const BatchCommand SortBatchCommand{
     {&FieldOption, &DescendingOption, &NumericOption},
     "[--db] --field [--descending] [--numeric]",
 };
-const BatchCommand RenumberBatchCommand{"renumber", runRenumber, Drawing::Nothing, DatabaseLock::Exclusive,
-                                        {},         "[--db]"};
-const BatchCommand CleanupBatchCommand{"cleanup", runCleanup, Drawing::Nothing, DatabaseLock::Exclusive, {}, "[--db]"};
-const BatchCommand StatsBatchCommand{"stats", runStats, Drawing::Nothing, DatabaseLock::Shared, {}, "[--db]"};
+const BatchCommand RenumberBatchCommand{
+    "renumber", runRenumber, Drawing::Nothing, DatabaseLock::Exclusive, {}, "[--db]",
+};
+const BatchCommand CleanupBatchCommand{
+    "cleanup", runCleanup, Drawing::Nothing, DatabaseLock::Exclusive, {}, "[--db]",
+};
+const BatchCommand StatsBatchCommand{
+    "stats", runStats, Drawing::Nothing, DatabaseLock::Shared, {}, "[--db]",
+};
 
 } // namespace kardeno

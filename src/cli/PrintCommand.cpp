@@ -39,11 +39,9 @@ std::optional<PrintCall> readCall(const ParsedOptions& options, QString& problem
         return std::nullopt;
     }
     const SelectionOptions selection(options);
-    if (!selection.choosesOnce()) {
-        problem = QStringLiteral("Bitte genau eine Auswahl angeben: --record N, --all, --list DATEI, "
-                                 "--search FELD=BEGRIFF oder --range BEREICH.");
+    if (!selection.choosesOnce(
+            QStringLiteral("--record N, --all, --list DATEI, --search FELD=BEGRIFF oder --range BEREICH"), problem))
         return std::nullopt;
-    }
     const std::optional<BatchOutput> output = readOutput(options, problem);
     const std::optional<int> copies = output ? readCopies(options, problem) : std::nullopt;
     const std::optional<BatchSelection> chosen = copies ? selection.resolve(problem) : std::nullopt;
@@ -90,29 +88,16 @@ std::optional<PrintSelection> jobSelection(BatchContext& batch, AddressDatabase&
 
 int runPrint(BatchContext& batch)
 {
-    QString problem;
-    const std::optional<PrintCall> call = readCall(batch.options, problem);
+    const std::optional<PrintCall> call = batch.readOptions(readCall);
     if (!call)
-        return batch.usageError(problem);
+        return ExitUsage;
 
     AppState& state = batch.app.state;
-    const QString formPath = batch.programFile(call->form);
-    if (formPath.isEmpty()) {
-        batch.message(QStringLiteral("Das Formular %1 gibt es nicht.").arg(call->form));
+    const QString formPath = batch.programFile(call->form, QStringLiteral("Das Formular %1 gibt es nicht."));
+    if (formPath.isEmpty() || !selectionReadable(batch, call->selection))
         return ExitError;
-    }
-    const std::optional<QString>& listFile = call->selection.listFile;
-    if (listFile && !QFileInfo(*listFile).isFile()) {
-        batch.message(QStringLiteral("Die Listendatei %1 gibt es nicht.").arg(*listFile));
-        return ExitError;
-    }
-    if (!batch.checkDatabaseReadable())
-        return ExitError;
-    QList<ProgramInput> inputs = jobInputs(state, formPath);
-    if (listFile)
-        inputs.append({*listFile, QStringLiteral("Listendatei")});
     BatchPrintout printout(batch, call->output);
-    if (printout.refusesOutputs(inputs))
+    if (printout.refusesOutputs(jobInputs(state, formPath) + selectionInputs(call->selection)))
         return ExitUsage;
     if (!printout.open(slotForForm(batch.app.settings, formPath)))
         return ExitError;

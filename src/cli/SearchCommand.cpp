@@ -23,9 +23,9 @@ int runSearch(BatchContext& batch)
     const std::optional<AddressRecord> criteria = searchCriteria(terms, problem);
     if (!criteria)
         return batch.usageError(problem);
-    const std::optional<RowFormat> format = rowFormatOption(batch.options, problem);
+    const std::optional<RowFormat> format = batch.readOptions(rowFormatOption);
     if (!format)
-        return batch.usageError(problem);
+        return ExitUsage;
     if (!batch.checkDatabaseReadable())
         return ExitError;
 

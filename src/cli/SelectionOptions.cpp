@@ -4,6 +4,8 @@
 #include "cli/SearchTerms.h"
 #include "db/AddressDatabase.h"
 
+#include <QFileInfo>
+
 namespace kardeno {
 namespace {
 
@@ -32,13 +34,16 @@ SelectionOptions::SelectionOptions(const ParsedOptions& options)
 {
 }
 
-bool SelectionOptions::choosesOnce() const
+bool SelectionOptions::choosesOnce(const QString& choices, QString& problem) const
 {
     // --search alone searches all addresses; with --range it gives the search values of the range.
     const bool searchOnly = !m_searchTerms.isEmpty() && !m_rangeName;
-    const int choices =
+    const int given =
         (m_record ? 1 : 0) + (m_all ? 1 : 0) + (m_listFile ? 1 : 0) + (m_rangeName ? 1 : 0) + (searchOnly ? 1 : 0);
-    return choices == 1 && (m_searchTerms.isEmpty() || !(m_record || m_all || m_listFile));
+    if (given == 1 && (m_searchTerms.isEmpty() || !(m_record || m_all || m_listFile)))
+        return true;
+    problem = QStringLiteral("Bitte genau eine Auswahl angeben: %1.").arg(choices);
+    return false;
 }
 
 std::optional<BatchSelection> SelectionOptions::resolve(QString& problem) const
@@ -87,6 +92,22 @@ std::optional<BatchSelection> SelectionOptions::resolve(QString& problem) const
         return std::nullopt;
     selection.searchValues = *criteria;
     return selection;
+}
+
+bool selectionReadable(BatchContext& batch, const BatchSelection& selection)
+{
+    if (selection.listFile && !QFileInfo(*selection.listFile).isFile()) {
+        batch.message(QStringLiteral("Die Listendatei %1 gibt es nicht.").arg(*selection.listFile));
+        return false;
+    }
+    return batch.checkDatabaseReadable();
+}
+
+QList<ProgramInput> selectionInputs(const BatchSelection& selection)
+{
+    if (!selection.listFile)
+        return {};
+    return {{*selection.listFile, QStringLiteral("Listendatei")}};
 }
 
 std::optional<std::int32_t> recordIndexFrom(const QString& text)

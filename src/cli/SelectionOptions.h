@@ -2,6 +2,7 @@
 
 #include "cli/CommandOptions.h"
 #include "db/AddressRecord.h"
+#include "platform/ProgramInputs.h"
 #include "print/PrintSelection.h"
 
 #include <QString>
@@ -39,8 +40,9 @@ class SelectionOptions {
 public:
     explicit SelectionOptions(const ParsedOptions& options);
 
-    // Exactly one of the choices is given.
-    bool choosesOnce() const;
+    // Exactly one of the choices is given; otherwise the problem asks for one of those the command offers (choices:
+    // "--all, --search FELD=BEGRIFF oder --list DATEI").
+    bool choosesOnce(const QString& choices, QString& problem) const;
     // The addresses chosen; nothing, with the problem set, for a record number, range or search term that is wrong.
     std::optional<BatchSelection> resolve(QString& problem) const;
 
@@ -52,6 +54,12 @@ private:
     std::optional<QString> m_startText;
     QStringList m_searchTerms;
 };
+
+// The list file of the selection and the database exist and the database has whole records; otherwise the message
+// says which does not.
+bool selectionReadable(BatchContext& batch, const BatchSelection& selection);
+// The list file of the selection, among the files no output may overwrite.
+QList<ProgramInput> selectionInputs(const BatchSelection& selection);
 
 // A record index given on the command line; nothing when the text is no index.
 std::optional<std::int32_t> recordIndexFrom(const QString& text);
