@@ -3,6 +3,9 @@
 #include "addresswin/AddressWindowMode.h"
 #include "addresswin/FieldWidths.h"
 #include "db/AddressRecord.h"
+#include "gridform/ControlIds.h"
+#include "gridform/FieldRegistry.h"
+#include "gridform/GridMetrics.h"
 #include "settings/AppSettings.h"
 
 #include <QByteArray>
@@ -15,15 +18,7 @@
 
 namespace kardeno {
 
-// The address form on its character grid: column c, row r lies at pixel (c * cw, r * lh), where cw is the
-// average character width and lh the line height of the fixed-pitch font. Fractions are truncated.
-struct GridMetrics {
-    int cw = 8;
-    int lh = 16;
-
-    int x(double column) const { return static_cast<int>(column * cw); }
-    int y(double row) const { return static_cast<int>(row * lh); }
-};
+// The address form on the character grid.
 
 // The 16 input slots in input order. Slot 1 has no field and is never entered.
 struct FormSlot {
@@ -40,7 +35,6 @@ constexpr int FirmaSlot = 4;
 constexpr int KontaktSlot = 14;
 const std::array<FormSlot, FormSlotCount>& formSlots();
 
-
 struct FormLabel {
     const char* text; // UTF-8
     int column;
@@ -52,20 +46,11 @@ constexpr int ZusatzLabelColumn = 32;
 constexpr int ZusatzLabelRow = 17;
 constexpr int ZusatzCaptionSetting = SettingText::CustomerFormExtra;
 
-// Controls of the window.
+// Controls of the window beside those every grid form has (First to Last, Help, MainAction, Cancel).
 namespace ControlId {
-constexpr int First = 0x5a;
-constexpr int TenBack = 0x5b;
-constexpr int Previous = 0x5c;
-constexpr int Next = 0x5d;
-constexpr int TenForward = 0x5e;
-constexpr int Last = 0x5f;
 constexpr int Search = 0x64;
-constexpr int Help = 0x65;
 constexpr int Clean = 0x66;
 constexpr int Sound = 0x67;
-constexpr int MainAction = 0x68;
-constexpr int Cancel = 0x69;
 constexpr int Picture = 0x6a;
 constexpr int Copy = 0x6b;
 constexpr int Delete = 0x6c;
@@ -79,14 +64,7 @@ constexpr int Firma = 0x73;
 constexpr int FirstIgnored = 0x74; // events of 0x74 to 0x95 only move to the next slot
 constexpr int LastIgnored = 0x95;
 constexpr int Multimedia = 0x96;
-constexpr int MaxMnemonicId = 170;
 } // namespace ControlId
-
-// A length in the window: so many character widths (or line heights) plus so many pixels.
-struct GridLength {
-    double units = 0;
-    int pixels = 0;
-};
 
 struct FormControl {
     int id;
@@ -141,24 +119,6 @@ struct FormGeometry {
     QRect switchStrip;
 };
 FormGeometry formGeometry(const GridMetrics& grid);
-
-// The registry of input fields that a click is tested against: one rectangle per field line, numbered in
-// drawing order, at most 31.
-class FieldRegistry {
-public:
-    static constexpr int Capacity = 31;
-    void reset() { m_rects.clear(); }
-    void add(double column, double row, int width, int lines, const GridMetrics& grid);
-    // An entry that keeps the numbering of the fields after it and that no click can hit.
-    void addEmpty();
-    int size() const { return static_cast<int>(m_rects.size()); }
-    const QRect& rect(int number) const { return m_rects[number]; }
-    // The first field that holds the point strictly inside, or -1.
-    int hit(int x, int y) const;
-
-private:
-    std::vector<QRect> m_rects; // left, top, right and bottom exactly as registered
-};
 
 // The registry of the address form: its fields in slot order (slot 1 draws nothing).
 FieldRegistry addressFormRegistry(const GridMetrics& grid);

@@ -2,7 +2,7 @@
 
 #include "addresswin/AddressFormLayout.h"
 #include "addresswin/AddressWindowMode.h"
-#include "addresswin/FieldInput.h"
+#include "gridform/FieldInput.h"
 #include "platform/Alerts.h"
 #include "print/AddressRangePrint.h"
 

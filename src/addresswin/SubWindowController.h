@@ -1,6 +1,6 @@
 #pragma once
 
-#include "addresswin/FieldInput.h"
+#include "gridform/FieldInput.h"
 #include "addresswin/SubWindowLayout.h"
 #include "platform/Alerts.h"
 

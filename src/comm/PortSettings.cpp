@@ -1,6 +1,6 @@
 #include "comm/PortSettings.h"
 
-#include "db/SortKeys.h"
+#include "settings/NumberText.h"
 
 #include <QList>
 

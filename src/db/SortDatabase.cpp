@@ -9,6 +9,7 @@
 #include "platform/FileError.h"
 #include "platform/FileLock.h"
 #include "platform/ReplacementFile.h"
+#include "settings/NumberText.h"
 
 #include <QStorageInfo>
 

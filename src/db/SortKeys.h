@@ -6,10 +6,6 @@
 
 namespace kardeno {
 
-// The value a numeric sort sees in a text: leading blanks, a sign, digits with an optional decimal point and an
-// optional exponent; 0 when the text does not start with a number.
-double leadingNumber(std::string_view text);
-
 // The keys of one sort and the record each came from. Text keys compare byte by byte as unsigned character
 // codes, a key that is a prefix of another sorting first; numeric keys compare by value. Equal keys keep the
 // order in which they were added. Only keys are held: an 8-byte head inline, the rest of a long text key in

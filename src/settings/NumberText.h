@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <optional>
+#include <string_view>
 
 namespace kardeno {
 
@@ -14,5 +15,9 @@ QByteArray formatNumber(double value);
 // Reads a decimal number (optional sign, digits, optional fraction, optional exponent with E or D); blanks
 // around it are ignored. Nothing else is accepted.
 std::optional<double> parseNumber(const QByteArray& text);
+
+// The number a text starts with: leading blanks, a sign, digits with an optional decimal point and an optional
+// exponent (E or D); 0 when the text does not start with a number. A numeric sort compares texts by it.
+double leadingNumber(std::string_view text);
 
 } // namespace kardeno

@@ -11,7 +11,7 @@
 #include "platform/ui/FileChoice.h"
 #include "settings/ConfigFile.h"
 #include "settings/SettingIndex.h"
-#include "settings/ui/SettingsFormLayout.h"
+#include "settings/SettingsFormLayout.h"
 #include "settings/ui/SettingsWindow.h"
 
 #include <QApplication>

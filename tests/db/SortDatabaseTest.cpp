@@ -2,9 +2,9 @@
 #include "../CaseName.h"
 
 #include "db/SortDatabase.h"
-#include "db/SortKeys.h"
 #include "platform/Alerts.h"
 #include "platform/ScriptedAlerts.h"
+#include "settings/NumberText.h"
 
 #include <QDir>
 #include <QFileInfo>

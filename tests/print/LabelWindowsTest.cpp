@@ -14,7 +14,7 @@
 #include "print/PrintCommands.h"
 #include "print/PrinterChoice.h"
 #include "print/ui/LabelSheetDialog.h"
-#include "print/ui/LabelSheetForm.h"
+#include "print/LabelSheetForm.h"
 #include "print/ui/LabelSheetView.h"
 #include "print/ui/PrintRangeDialog.h"
 #include "settings/ConfigFile.h"

@@ -22,7 +22,7 @@
 #include "print/PrinterSlots.h"
 #include "print/PrintoutPreviews.h"
 #include "print/ui/LabelSheetDialog.h"
-#include "print/ui/LabelSheetForm.h"
+#include "print/LabelSheetForm.h"
 #include "print/ui/LabelSheetView.h"
 #include "print/ui/PreviewPageView.h"
 #include "print/ui/PrintPreviewWindow.h"

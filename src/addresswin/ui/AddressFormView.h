@@ -1,7 +1,7 @@
 #pragma once
 
 #include "addresswin/AddressFormLayout.h"
-#include "addresswin/FieldInput.h"
+#include "gridform/FieldInput.h"
 
 #include <QWidget>
 

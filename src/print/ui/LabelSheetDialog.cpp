@@ -8,7 +8,7 @@
 #include "print/PrinterCatalog.h"
 #include "print/PrinterSlots.h"
 #include "print/PrintoutPreviews.h"
-#include "print/ui/LabelSheetForm.h"
+#include "print/LabelSheetForm.h"
 #include "print/ui/LabelSheetView.h"
 #include "print/ui/PrintPreviewWindow.h"
 #include "print/ui/ProgressWindow.h"

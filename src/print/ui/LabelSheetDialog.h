@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/ui/LabelSheetController.h"
+#include "print/LabelSheetController.h"
 
 #include <QDialog>
 #include <QHash>

@@ -1,8 +1,8 @@
 #include "print/ui/LabelSheetView.h"
 
 #include "platform/CodePage.h"
-#include "print/ui/LabelSheetController.h"
-#include "print/ui/LabelSheetForm.h"
+#include "print/LabelSheetController.h"
+#include "print/LabelSheetForm.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "addresswin/AddressFormLayout.h"
-#include "addresswin/FieldInput.h"
+#include "gridform/FieldInput.h"
+#include "gridform/FieldRegistry.h"
+#include "gridform/GridMetrics.h"
 
 #include <QWidget>
 

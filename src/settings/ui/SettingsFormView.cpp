@@ -1,7 +1,7 @@
 #include "settings/ui/SettingsFormView.h"
 
 #include "platform/CodePage.h"
-#include "settings/ui/SettingsFormController.h"
+#include "settings/SettingsFormController.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "addresswin/FieldInput.h"
-#include "settings/ui/SettingsFormLayout.h"
+#include "gridform/FieldInput.h"
+#include "settings/SettingsFormLayout.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/ui/SettingsFormController.h"
+#include "settings/SettingsFormController.h"
 #include "platform/ui/ModalGuard.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
-#include "addresswin/FieldInput.h"
+#include "gridform/FieldInput.h"
 
-#include "addresswin/AddressFormLayout.h"
+#include "gridform/ControlIds.h"
 #include "platform/CodePage.h"
 
 #include <algorithm>

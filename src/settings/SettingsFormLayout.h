@@ -1,6 +1,8 @@
 #pragma once
 
-#include "addresswin/AddressFormLayout.h"
+#include "gridform/ControlIds.h"
+#include "gridform/FieldRegistry.h"
+#include "gridform/GridMetrics.h"
 
 #include <QRect>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "settings/ui/SettingsFormLayout.h"
+#include "settings/SettingsFormLayout.h"
 
 #include "platform/CodePage.h"
 

@@ -1,4 +1,4 @@
-#include "print/ui/LabelSheetForm.h"
+#include "print/LabelSheetForm.h"
 
 #include <cmath>
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "addresswin/AddressFormLayout.h"
+#include "gridform/FieldRegistry.h"
+#include "gridform/GridMetrics.h"
 #include "print/LabelSheet.h"
 
 #include <QRect>

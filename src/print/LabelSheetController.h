@@ -1,6 +1,6 @@
 #pragma once
 
-#include "addresswin/FieldInput.h"
+#include "gridform/FieldInput.h"
 #include "print/LabelLayoutRules.h"
 #include "print/LabelSheet.h"
 #include "settings/AppContext.h"

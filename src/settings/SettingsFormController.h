@@ -1,8 +1,8 @@
 #pragma once
 
-#include "addresswin/FieldInput.h"
+#include "gridform/FieldInput.h"
 #include "settings/AppContext.h"
-#include "settings/ui/SettingsFormLayout.h"
+#include "settings/SettingsFormLayout.h"
 
 #include <QByteArray>
 

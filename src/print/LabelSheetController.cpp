@@ -1,9 +1,9 @@
-#include "print/ui/LabelSheetController.h"
+#include "print/LabelSheetController.h"
 
 #include "platform/Text.h"
 #include "print/LabelLayoutFile.h"
 #include "print/LabelRun.h"
-#include "print/ui/LabelSheetForm.h"
+#include "print/LabelSheetForm.h"
 #include "settings/ConfigFile.h"
 
 namespace kardeno {

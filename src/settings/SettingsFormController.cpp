@@ -1,6 +1,5 @@
-#include "settings/ui/SettingsFormController.h"
+#include "settings/SettingsFormController.h"
 
-#include "db/SortKeys.h"
 #include "platform/CodePage.h"
 #include "platform/Help.h"
 #include "platform/Text.h"
