@@ -79,11 +79,7 @@ const std::vector<FormControl>& formControls()
 
 QRect controlRect(const FormControl& control, const GridMetrics& grid)
 {
-    const int x = grid.x(control.x.units) + control.x.pixels;
-    const int y = grid.y(control.y.units) + control.y.pixels;
-    const int w = grid.x(control.width.units) + control.width.pixels;
-    const int h = grid.y(control.height.units) + control.height.pixels;
-    return QRect(x, y, w, h);
+    return gridRect(control.x, control.y, control.width, control.height, grid);
 }
 
 QByteArray mainActionCaption(AddressWindowMode mode)
@@ -148,33 +144,12 @@ QByteArray withoutAmpersands(QByteArray caption)
     return caption;
 }
 
-namespace {
-char upperLetter(char c)
-{
-    const auto u = static_cast<unsigned char>(c);
-    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE))
-        return static_cast<char>(u & ~0x20);
-    return c;
-}
-} // namespace
-
 std::optional<int> controlForMnemonic(char letter, AddressWindowMode mode, const AppSettings& settings)
 {
-    const char wanted = upperLetter(letter);
-    std::vector<int> ids;
+    std::vector<ControlCaption> captions;
     for (const FormControl& control : formControls())
-        ids.push_back(control.id);
-    std::sort(ids.begin(), ids.end());
-    for (int id : ids) {
-        if (id > ControlId::MaxMnemonicId)
-            break;
-        const QByteArray caption = controlCaption(id, mode, settings);
-        for (int i = 0; i + 1 < caption.size(); ++i) {
-            if (caption[i] == '&' && upperLetter(caption[i + 1]) == wanted)
-                return id;
-        }
-    }
-    return std::nullopt;
+        captions.push_back({control.id, controlCaption(control.id, mode, settings)});
+    return controlForMnemonic(letter, std::move(captions));
 }
 
 std::optional<int> controlForMenuItem(int index)
@@ -242,9 +217,6 @@ FormGeometry formGeometry(const GridMetrics& grid)
     FormGeometry g;
     g.window = QRect(grid.cw, grid.y(2.5), std::max(grid.x(74), 615), grid.y(27.3));
     g.toolStrip = QRect(QPoint(grid.x(1.2), grid.y(0.2)), QPoint(std::max(grid.x(70), 585), grid.y(0.2) + 39));
-    g.buttonPanel = QRect(QPoint(grid.x(1.2), grid.y(18.65)), QPoint(grid.x(70), grid.y(23.75)));
-    g.buttonBevel = grid.lh / 3;
-    g.switchStrip = QRect(QPoint(grid.x(1.5), grid.y(18.8)), QPoint(grid.x(69.5), grid.y(20.5)));
     return g;
 }
 

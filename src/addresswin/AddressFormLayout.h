@@ -5,6 +5,7 @@
 #include "db/AddressRecord.h"
 #include "gridform/ControlIds.h"
 #include "gridform/FieldRegistry.h"
+#include "gridform/GridButton.h"
 #include "gridform/GridMetrics.h"
 #include "settings/AppSettings.h"
 
@@ -110,13 +111,10 @@ constexpr int OwnForm = 34;
 // does the same, without "&", or for a button without one what it does. Empty for the buttons with a caption.
 QString controlToolTip(int id);
 
-// Window and panel geometry in pixels.
+// Window and tool strip in pixels; the button panel below is the one of every grid form (buttonPanel()).
 struct FormGeometry {
     QRect window; // client size, at (cw, 2.5 lh) on the screen
     QRect toolStrip;
-    QRect buttonPanel;
-    int buttonBevel;
-    QRect switchStrip;
 };
 FormGeometry formGeometry(const GridMetrics& grid);
 

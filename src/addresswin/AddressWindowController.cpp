@@ -49,6 +49,15 @@ QByteArray AddressWindowController::slotText(int slot) const
     return rTrim(m_db.address.field(*s.field).left(s.maxChars));
 }
 
+std::vector<GridText> AddressWindowController::labels() const
+{
+    std::vector<GridText> list;
+    for (const FormLabel& label : formLabels())
+        list.push_back({double(label.column), double(label.row), toAnsi(QString::fromUtf8(label.text))});
+    list.push_back({ZusatzLabelColumn, ZusatzLabelRow, zusatzCaption()});
+    return list;
+}
+
 QByteArray AddressWindowController::controlText(int controlId) const
 {
     return controlCaption(controlId, m_options.mode, m_db.context().settings);
@@ -84,13 +93,11 @@ void AddressWindowController::startTurn()
 
 void AddressWindowController::enterSlot(int slot)
 {
-    m_slot = slot;
     const FormSlot& s = formSlots()[slot];
-    m_input.begin(rTrim(m_db.address.field(*s.field)), s.maxChars);
+    beginInput(slot, rTrim(m_db.address.field(*s.field)), s.maxChars);
     storeField();
 }
 
-// The record buffer follows the field as the user types; nothing reaches the file before a store.
 void AddressWindowController::storeField()
 {
     m_db.address.setField(*formSlots()[m_slot].field, m_input.text());
@@ -104,73 +111,14 @@ int AddressWindowController::stepSlot(int slot, int direction) const
     return slot;
 }
 
-void AddressWindowController::keyPressed(const KeyPress& press)
+std::optional<int> AddressWindowController::mnemonicControl(char letter) const
 {
-    if (m_closeRequested)
-        return;
-    // Ctrl + Alt is AltGr on some keyboards: it types characters such as "@" and presses no control.
-    const bool altGr = (press.modifiers & Qt::ControlModifier) && (press.modifiers & Qt::AltModifier);
-    if ((press.modifiers & Qt::AltModifier) && !altGr) {
-        if (press.autoRepeat || press.key < 0x20 || press.key > 0xff)
-            return;
-        const QByteArray letter = toAnsi(QString(QChar(press.key)));
-        if (const auto id = controlForMnemonic(letter.at(0), m_options.mode, m_db.context().settings))
-            fieldEnded({FormEvent::Control, *id});
-        return;
-    }
-    const FieldInput::Result result = m_input.key(press);
-    storeField();
-    if (result.beep)
-        m_services.beep();
-    if (result.event)
-        fieldEnded(*result.event);
+    return controlForMnemonic(letter, m_options.mode, m_db.context().settings);
 }
 
-void AddressWindowController::controlPressed(int id)
+void AddressWindowController::beep()
 {
-    if (!m_closeRequested)
-        fieldEnded({FormEvent::Control, id});
-}
-
-void AddressWindowController::menuChosen(int index)
-{
-    if (!m_closeRequested)
-        fieldEnded({FormEvent::Menu, index});
-}
-
-void AddressWindowController::fieldClicked(int registryNumber)
-{
-    if (!m_closeRequested)
-        fieldEnded({FormEvent::FieldClick, registryNumber});
-}
-
-void AddressWindowController::caretClicked(int column)
-{
-    m_input.placeCaret(column);
-}
-
-void AddressWindowController::thumbMoved(int position)
-{
-    if (!m_closeRequested)
-        fieldEnded({FormEvent::ThumbMoved, position});
-}
-
-void AddressWindowController::otherScrollEvent(int code)
-{
-    if (!m_closeRequested)
-        fieldEnded({code, 0});
-}
-
-void AddressWindowController::closeBoxPressed()
-{
-    if (!m_closeRequested)
-        fieldEnded({FormEvent::Escape, 0});
-}
-
-void AddressWindowController::redrawRequested()
-{
-    if (!m_closeRequested)
-        fieldEnded({FormEvent::Redraw, 0});
+    m_services.beep();
 }
 
 // What happens after the input of a field ended: move to another field, or end the field loop and carry out

@@ -2,7 +2,7 @@
 
 #include "addresswin/AddressFormLayout.h"
 #include "addresswin/AddressWindowMode.h"
-#include "gridform/FieldInput.h"
+#include "gridform/GridFormController.h"
 #include "platform/Alerts.h"
 #include "print/AddressRangePrint.h"
 
@@ -22,7 +22,7 @@ class AddressWindowServices;
 // menu item and scroll event does, and what reaches the file. The window draws what this class holds and
 // forwards the user's acts to it. Database failures are thrown (FileError) to the caller. A printout started
 // from the window sees it as an AddressRangeWindow.
-class AddressWindowController : public AddressRangeWindow {
+class AddressWindowController : public GridFormController, public AddressRangeWindow {
 public:
     struct Options {
         AddressWindowMode mode = AddressWindowMode::Edit;
@@ -35,32 +35,27 @@ public:
     AddressWindowController(AddressDatabase& db, AddressWindowServices& services, Options options,
                             AddressPrintHooks* hooks = nullptr);
 
-    // The user's acts.
-    void keyPressed(const KeyPress& press);
-    void controlPressed(int id);
-    void menuChosen(int index);
-    void fieldClicked(int registryNumber);
-    void caretClicked(int column); // a click into the field being edited
+    // The user's acts beside those of every grid form.
+    void menuChosen(int index) { endInput({FormEvent::Menu, index}); }
     void lineUp() { controlPressed(ControlId::Previous); }
     void lineDown() { controlPressed(ControlId::Next); }
     void pageUp() { controlPressed(ControlId::TenBack); }
     void pageDown() { controlPressed(ControlId::TenForward); }
-    void thumbMoved(int position);   // 0..1000
-    void otherScrollEvent(int code); // negative event numbers; they end the field loop and do nothing
-    void closeBoxPressed();
-    void redrawRequested();
+    void thumbMoved(int position) { endInput({FormEvent::ThumbMoved, position}); } // 0..1000
+    // Negative event numbers; they end the field loop and do nothing.
+    void otherScrollEvent(int code) { endInput({code, 0}); }
     // Closes the files; the window is gone.
     void finish();
 
     // What the window shows.
-    QString caption() const;
+    QString caption() const override;
+    std::vector<GridText> labels() const override;
+    QByteArray slotText(int slot) const override;
+    FieldRegistry registry(const GridMetrics& grid) const override { return addressFormRegistry(grid); }
+    int slotForRegistryNumber(int number) const override { return kardeno::slotForRegistryNumber(number); }
     int scrollPosition() const { return m_scrollPosition; }
-    int currentSlot() const { return m_slot; }
-    int caret() const { return m_input.caret(); }
-    QByteArray slotText(int slot) const; // the text in the frame of a slot (the edited text for the current one)
     QByteArray controlText(int controlId) const;
     QByteArray zusatzCaption() const;
-    bool closeRequested() const { return m_closeRequested; }
     std::int32_t selectedAddressIndex() const { return m_selectedAddressIndex; }
     std::int32_t currentIndex() const { return m_currentIndex; }
     AddressWindowMode mode() const { return m_options.mode; }
@@ -78,14 +73,19 @@ public:
 
     // Can the field loop stop at this slot? Slot 1 never; Firma only when the Anrede is not "Frau" and does
     // not contain "Herr".
-    bool slotEnterable(int slot) const;
+    bool slotEnterable(int slot) const override;
+
+protected:
+    void fieldEnded(const FormEvent& event) override;
+    std::optional<int> mnemonicControl(char letter) const override;
+    // The record buffer follows the field as the user types; nothing reaches the file before a store.
+    void storeField() override;
+    void beep() override;
 
 private:
     void startTurn();
     void enterSlot(int slot);
-    void storeField();
     int stepSlot(int slot, int direction) const;
-    void fieldEnded(const FormEvent& event);
     void dispatch(const FormEvent& event);
     void dispatchControl(int id);
     void dispatchMenu(int index);
@@ -116,12 +116,8 @@ private:
     std::int32_t m_currentIndex = 0;
     std::int32_t m_selectedAddressIndex = -1;
     bool m_loaded = false;
-    bool m_closeRequested = false;
     bool m_finished = false;
     int m_scrollPosition = 0;
-
-    int m_slot = 0;
-    FieldInput m_input;
     std::function<void()> m_displayChanged;
 };
 

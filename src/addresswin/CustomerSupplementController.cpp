@@ -4,7 +4,6 @@
 #include "comm/DialAddress.h"
 #include "db/AddressDatabase.h"
 #include "platform/CodePage.h"
-#include "platform/Help.h"
 #include "platform/Text.h"
 
 namespace kardeno {
@@ -55,9 +54,9 @@ QByteArray SpecialDataController::labelText(int slot) const
     return s.label ? toAnsi(QString::fromUtf8(s.label)) : QByteArray();
 }
 
-std::vector<SubWindowController::Label> SpecialDataController::labels() const
+std::vector<GridText> SpecialDataController::labels() const
 {
-    std::vector<Label> list;
+    std::vector<GridText> list;
     for (int slot = 0; slot < SpecialSlotCount; ++slot) {
         const SpecialSlot& s = specialSlots()[slot];
         if (s.source != SpecialSlot::Source::None)
@@ -78,7 +77,6 @@ void SpecialDataController::enterSlot(int slot)
     storeField();
 }
 
-// The buffers follow the field as the user types; nothing reaches the file before " Ü&bernehmen ".
 void SpecialDataController::storeField()
 {
     const SpecialSlot& s = specialSlots()[m_slot];
@@ -88,80 +86,24 @@ void SpecialDataController::storeField()
         m_db.special.setField(s.field, m_input.text());
 }
 
-// The next or previous slot, passing over slot 1. Down after the last slot starts again at the first; Up from
-// the first stays there.
-int SpecialDataController::stepSlot(int slot, int direction) const
+// "&Modem - wählen" dials the Modem number as it stands in the field. After "&Weiter" the window closes as on Esc,
+// without writing; otherwise the input stays at the same slot. The other buttons beside the panel only move on.
+void SpecialDataController::pressedInFieldLoop(int id)
 {
-    if (direction < 0)
-        return slot == 0 ? 0 : (slot == 2 ? 0 : slot - 1);
-    const int next = (slot + 1) % SpecialSlotCount;
-    return next == 1 ? 2 : next;
+    if (id != SubWindowControl::Dial)
+        return;
+    ModemPort port(m_db.context(), m_services.serialDevice());
+    const DialResult result =
+        dialAddress(m_db.context(), m_db.address.field(AddressRecord::Modem), port, m_services.dialPrompt());
+    if (result.carryOn)
+        m_closeRequested = true;
 }
 
-void SpecialDataController::fieldEnded(const FormEvent& event)
+// The Modem number belongs to the address and stays.
+void SpecialDataController::clean()
 {
-    switch (event.code) {
-    case FormEvent::FieldClick:
-        if (event.id >= 0 && event.id < SpecialSlotCount && specialSlots()[event.id].maxChars > 0)
-            enterSlot(event.id);
-        return;
-    case FormEvent::Control:
-    case FormEvent::Menu:
-        if (event.id < SubWindowControl::FirstFieldLoopId)
-            break;
-        if (event.id == SubWindowControl::Dial)
-            dial();
-        else
-            enterSlot(m_slot);
-        return;
-    case FormEvent::Redraw:
-        enterSlot(m_slot);
-        return;
-    case FormEvent::Escape:
-        break;
-    case FormEvent::PageUp:
-        enterSlot(ModemSlot);
-        return;
-    case FormEvent::PageDown:
-        enterSlot(KontonummerSlot);
-        return;
-    case FormEvent::Up:
-        enterSlot(stepSlot(m_slot, -1));
-        return;
-    default:
-        enterSlot(stepSlot(m_slot, +1));
-        return;
-    }
-    dispatch(event);
-    if (!m_closeRequested)
-        startTurn();
-}
-
-void SpecialDataController::dispatch(const FormEvent& event)
-{
-    if (event.code == FormEvent::Escape) {
-        m_closeRequested = true;
-        return;
-    }
-    switch (event.id) {
-    case SubWindowControl::Help:
-        showHelpTopic(QStringLiteral("Adressen-Spezial Formular"));
-        return;
-    case SubWindowControl::Clean:
-        // The Modem number belongs to the address and stays.
-        if (ask(ButtonSet::YesNo, Message::ConfirmClearRecord) == AnswerYes)
-            m_db.clearSpecial(m_mainIndex);
-        return;
-    case SubWindowControl::TakeOver:
-        takeOver();
-        m_closeRequested = true;
-        return;
-    case SubWindowControl::Cancel:
-        m_closeRequested = true;
-        return;
-    default:
-        return;
-    }
+    if (ask(ButtonSet::YesNo, Message::ConfirmClearRecord) == AnswerYes)
+        m_db.clearSpecial(m_mainIndex);
 }
 
 void SpecialDataController::takeOver()
@@ -170,20 +112,6 @@ void SpecialDataController::takeOver()
     takeOverRecord(
         m_mainIndex, [this] { return m_db.writeSpecial(m_specialSlot); },
         [this] { m_db.address.setSpecialLink(m_specialSlot); });
-}
-
-// "&Modem - wählen": dials the Modem number as it stands in the field. After "&Weiter" the window closes as on
-// Esc, without writing; otherwise the input stays at the same slot.
-void SpecialDataController::dial()
-{
-    ModemPort port(m_db.context(), m_services.serialDevice());
-    const DialResult result =
-        dialAddress(m_db.context(), m_db.address.field(AddressRecord::Modem), port, m_services.dialPrompt());
-    if (result.carryOn) {
-        m_closeRequested = true;
-        return;
-    }
-    enterSlot(m_slot);
 }
 
 } // namespace kardeno

@@ -15,25 +15,30 @@ public:
     SpecialDataController(AddressDatabase& db, SubWindowServices& services, std::int32_t mainIndex);
 
     QString caption() const override;
-    const std::vector<SubWindowButton>& buttons() const override { return specialDataButtons(); }
+    const std::vector<GridButton>& buttons() const override { return specialDataButtons(); }
     QByteArray slotText(int slot) const override;
     // The caption of a slot's label (slots 2 to 5 from the settings); Windows-1252.
     QByteArray labelText(int slot) const;
-    std::vector<Label> labels() const override;
+    std::vector<GridText> labels() const override;
+    // Registry numbers equal slots.
+    FieldRegistry registry(const GridMetrics& grid) const override { return specialDataRegistry(grid); }
     std::int32_t specialSlot() const { return m_specialSlot; }
 
 protected:
-    void fieldEnded(const FormEvent& event) override;
+    // The buffers follow the field as the user types; nothing reaches the file before " Ü&bernehmen ".
     void storeField() override;
+    // Slot 1 has no field.
+    bool slotEnterable(int slot) const override { return specialSlots()[slot].maxChars > 0; }
+    int slotCount() const override { return SpecialSlotCount; }
+    void enterSlot(int slot) override;
+    void startTurn() override;
+    void pressedInFieldLoop(int id) override;
+    QString helpTopic() const override { return QStringLiteral("Adressen-Spezial Formular"); }
+    void clean() override;
+    void takeOver() override;
 
 private:
-    void startTurn();
-    void enterSlot(int slot);
     QByteArray storedText(int slot) const;
-    int stepSlot(int slot, int direction) const;
-    void dispatch(const FormEvent& event);
-    void takeOver();
-    void dial();
 
     std::int32_t m_mainIndex;
     std::int32_t m_specialSlot;

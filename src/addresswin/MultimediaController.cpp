@@ -3,7 +3,6 @@
 #include "addresswin/SubWindowServices.h"
 #include "db/AddressDatabase.h"
 #include "platform/CodePage.h"
-#include "platform/Help.h"
 #include "platform/Text.h"
 
 namespace kardeno {
@@ -84,71 +83,17 @@ void MultimediaController::fieldEnded(const FormEvent& event)
         m_pictureAtStart = m_input.text().trimmed();
         draw();
     }
-    switch (event.code) {
-    case FormEvent::FieldClick:
-        if (event.id >= 0 && event.id < MultimediaSlotCount)
-            enterSlot(event.id);
-        return;
-    case FormEvent::Control:
-    case FormEvent::Menu:
-        if (event.id < SubWindowControl::FirstFieldLoopId)
-            break;
-        if (event.id == SubWindowControl::ChoosePicture)
-            chooseFile(PictureSlot);
-        else if (event.id == SubWindowControl::ChooseSound)
-            chooseFile(SoundSlot);
-        else if (event.id == SubWindowControl::PlaySound)
-            playSound();
-        enterSlot(m_slot);
-        return;
-    case FormEvent::Redraw:
-        draw();
-        enterSlot(m_slot);
-        return;
-    case FormEvent::Escape:
-        break;
-    case FormEvent::PageUp:
-        enterSlot(PictureSlot);
-        return;
-    case FormEvent::PageDown:
-        enterSlot(SoundSlot);
-        return;
-    case FormEvent::Up:
-        enterSlot(PictureSlot);
-        return;
-    default:
-        enterSlot(m_slot == PictureSlot ? SoundSlot : PictureSlot);
-        return;
-    }
-    dispatch(event);
-    if (!m_closeRequested)
-        startTurn();
+    SubWindowController::fieldEnded(event);
 }
 
-void MultimediaController::dispatch(const FormEvent& event)
+void MultimediaController::pressedInFieldLoop(int id)
 {
-    if (event.code == FormEvent::Escape) {
-        m_closeRequested = true;
-        return;
-    }
-    switch (event.id) {
-    case SubWindowControl::Help:
-        showHelpTopic(QStringLiteral("Multimedia-Formular"));
-        return;
-    case SubWindowControl::Clean:
-        // Whatever the answer, the next turn reads the stored record again and drops what was not taken over.
-        ask(ButtonSet::YesNo, Message::ConfirmClearRecord);
-        return;
-    case SubWindowControl::TakeOver:
-        takeOver();
-        m_closeRequested = true;
-        return;
-    case SubWindowControl::Cancel:
-        m_closeRequested = true;
-        return;
-    default:
-        return;
-    }
+    if (id == SubWindowControl::ChoosePicture)
+        chooseFile(PictureSlot);
+    else if (id == SubWindowControl::ChooseSound)
+        chooseFile(SoundSlot);
+    else if (id == SubWindowControl::PlaySound)
+        playSound();
 }
 
 void MultimediaController::chooseFile(int slot)

@@ -16,8 +16,9 @@ public:
     MultimediaController(AddressDatabase& db, SubWindowServices& services, std::int32_t mainIndex);
 
     QString caption() const override;
-    const std::vector<SubWindowButton>& buttons() const override { return multimediaButtons(); }
+    const std::vector<GridButton>& buttons() const override { return multimediaButtons(); }
     QByteArray slotText(int slot) const override;
+    FieldRegistry registry(const GridMetrics& grid) const override { return multimediaRegistry(grid); }
     std::int32_t multimediaSlot() const { return m_multimediaSlot; }
 
     // What the preview box shows: the picture stretched to so many columns, or the empty box.
@@ -28,18 +29,24 @@ public:
     const Preview& preview() const { return m_preview; }
 
 protected:
+    // A changed picture name is drawn when its input ends.
     void fieldEnded(const FormEvent& event) override;
     void storeField() override;
+    int slotCount() const override { return MultimediaSlotCount; }
+    void enterSlot(int slot) override;
+    void startTurn() override;
+    void pressedInFieldLoop(int id) override;
+    void redraw() override { draw(); }
+    QString helpTopic() const override { return QStringLiteral("Multimedia-Formular"); }
+    // Whatever the answer, the next turn reads the stored record again and drops what was not taken over.
+    void clean() override { ask(ButtonSet::YesNo, Message::ConfirmClearRecord); }
+    void takeOver() override;
 
 private:
-    void startTurn();
     void draw();
-    void enterSlot(int slot);
     QByteArray storedText(int slot) const;
-    void dispatch(const FormEvent& event);
     void chooseFile(int slot);
     void playSound();
-    void takeOver();
 
     std::int32_t m_mainIndex;
     std::int32_t m_multimediaSlot;

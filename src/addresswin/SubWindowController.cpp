@@ -3,7 +3,7 @@
 #include "addresswin/SubWindowServices.h"
 #include "db/AddressDatabase.h"
 #include "platform/CodePage.h"
-#include "platform/Text.h"
+#include "platform/Help.h"
 
 #include <QFileInfo>
 
@@ -17,61 +17,55 @@ QString existingFile(const QByteArray& name)
     return path;
 }
 
-void SubWindowController::beginInput(int slot, const QByteArray& text, int maxChars)
+void SubWindowController::fieldEnded(const FormEvent& event)
 {
-    m_slot = slot;
-    m_input.begin(rTrim(text), maxChars);
-}
-
-void SubWindowController::keyPressed(const KeyPress& press)
-{
-    if (m_closeRequested)
+    switch (event.code) {
+    case FormEvent::FieldClick:
+        if (event.id >= 0 && event.id < slotCount() && slotEnterable(event.id))
+            enterSlot(event.id);
         return;
-    // Ctrl + Alt is AltGr on some keyboards: it types characters such as "@" and presses no button.
-    const bool altGr = (press.modifiers & Qt::ControlModifier) && (press.modifiers & Qt::AltModifier);
-    if ((press.modifiers & Qt::AltModifier) && !altGr) {
-        if (press.autoRepeat || press.key < 0x20 || press.key > 0xff)
-            return;
-        const QByteArray letter = toAnsi(QString(QChar(press.key)));
-        if (const auto id = subWindowMnemonic(letter.at(0), buttons()))
-            fieldEnded({FormEvent::Control, *id});
+    case FormEvent::Control:
+    case FormEvent::Menu:
+        if (event.id < SubWindowControl::FirstFieldLoopId)
+            break;
+        pressedInFieldLoop(event.id);
+        if (!m_closeRequested)
+            enterSlot(m_slot);
+        return;
+    case FormEvent::Redraw:
+        redraw();
+        enterSlot(m_slot);
+        return;
+    case FormEvent::Escape:
+        m_closeRequested = true;
+        return;
+    default:
+        enterSlot(movedSlot(event.code, slotCount() - 1));
         return;
     }
-    const FieldInput::Result result = m_input.key(press);
-    storeField();
-    if (result.beep)
-        m_services.beep();
-    if (result.event)
-        fieldEnded(*result.event);
+    switch (event.id) {
+    case SubWindowControl::Help:
+        showHelpTopic(helpTopic());
+        break;
+    case SubWindowControl::Clean:
+        clean();
+        break;
+    case SubWindowControl::TakeOver:
+        takeOver();
+        m_closeRequested = true;
+        return;
+    case SubWindowControl::Cancel:
+        m_closeRequested = true;
+        return;
+    default:
+        break;
+    }
+    startTurn();
 }
 
-void SubWindowController::controlPressed(int id)
+void SubWindowController::beep()
 {
-    if (!m_closeRequested)
-        fieldEnded({FormEvent::Control, id});
-}
-
-void SubWindowController::fieldClicked(int registryNumber)
-{
-    if (!m_closeRequested)
-        fieldEnded({FormEvent::FieldClick, registryNumber});
-}
-
-void SubWindowController::caretClicked(int column)
-{
-    m_input.placeCaret(column);
-}
-
-void SubWindowController::closeBoxPressed()
-{
-    if (!m_closeRequested)
-        fieldEnded({FormEvent::Escape, 0});
-}
-
-void SubWindowController::redrawRequested()
-{
-    if (!m_closeRequested)
-        fieldEnded({FormEvent::Redraw, 0});
+    m_services.beep();
 }
 
 int SubWindowController::ask(ButtonSet buttons, Message message)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gridform/FieldInput.h"
 #include "addresswin/SubWindowLayout.h"
+#include "gridform/GridFormController.h"
 #include "platform/Alerts.h"
 
 #include <QString>
@@ -15,45 +15,36 @@ namespace kardeno {
 class AddressDatabase;
 class SubWindowServices;
 
-// What the special-data and multimedia windows share: the field input of the slot being edited, the keys and
-// clicks that end it, and the request to close. The window draws what its controller holds and forwards the
-// user's acts here. Database failures are thrown (FileError) to the caller.
-class SubWindowController {
+// What the special-data and multimedia windows share: the field loop over their slots, the window loop with the
+// buttons of the panel, the database and the take-over of the window's record. Each window says what a turn of its
+// loop, its slots and its own buttons do. Database failures are thrown (FileError) to the caller.
+class SubWindowController : public GridFormController {
 public:
-    virtual ~SubWindowController() = default;
-
-    // The user's acts.
-    void keyPressed(const KeyPress& press);
-    void controlPressed(int id);
-    void fieldClicked(int registryNumber);
-    void caretClicked(int column);
-    void closeBoxPressed();
-    void redrawRequested();
-
-    // What the window shows.
-    virtual QString caption() const = 0;
-    virtual const std::vector<SubWindowButton>& buttons() const = 0;
-    // The text in the frame of a slot (the edited text for the current one).
-    virtual QByteArray slotText(int slot) const = 0;
-    // The fixed texts of the form; Windows-1252.
-    struct Label {
-        double column;
-        double row;
-        QByteArray text;
-    };
-    virtual std::vector<Label> labels() const { return {}; }
-    int currentSlot() const { return m_slot; }
-    int caret() const { return m_input.caret(); }
-    bool closeRequested() const { return m_closeRequested; }
+    virtual const std::vector<GridButton>& buttons() const = 0;
 
 protected:
     SubWindowController(AddressDatabase& db, SubWindowServices& services) : m_db(db), m_services(services) {}
 
-    // The input of the current slot ended with this event.
-    virtual void fieldEnded(const FormEvent& event) = 0;
-    // Puts the edited text into the record buffer.
-    virtual void storeField() = 0;
-    void beginInput(int slot, const QByteArray& text, int maxChars);
+    // The field loop: a click, a key or a button of the window's own moves the input on; Esc and the buttons of the
+    // panel end it, and unless the window closes, a new turn starts.
+    void fieldEnded(const FormEvent& event) override;
+    std::optional<int> mnemonicControl(char letter) const override { return controlForMnemonic(letter, buttons()); }
+    void beep() override;
+
+    virtual int slotCount() const = 0;
+    virtual void enterSlot(int slot) = 0;
+    // A turn of the window's loop: the form is shown again and the input starts at the first slot.
+    virtual void startTurn() = 0;
+    // A button of the window's own (ids from SubWindowControl::FirstFieldLoopId); afterwards the input goes on at
+    // the same slot unless the button closed the window.
+    virtual void pressedInFieldLoop(int) {}
+    // A redraw request: what the window shows is decided again.
+    virtual void redraw() {}
+    // The buttons of the panel.
+    virtual QString helpTopic() const = 0;
+    virtual void clean() = 0;
+    virtual void takeOver() = 0;
+
     int ask(ButtonSet buttons, Message message);
     // " Ü&bernehmen ": writes the window's record (writeRecord is false when that failed and message 2 was shown),
     // then links the address at mainIndex to it (link) and writes the address.
@@ -62,9 +53,6 @@ protected:
 
     AddressDatabase& m_db;
     SubWindowServices& m_services;
-    FieldInput m_input;
-    int m_slot = 0;
-    bool m_closeRequested = false;
 };
 
 } // namespace kardeno

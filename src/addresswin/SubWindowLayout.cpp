@@ -1,49 +1,23 @@
 #include "addresswin/SubWindowLayout.h"
 
-#include "db/QueryByExample.h"
-#include "platform/CodePage.h"
-
 #include <algorithm>
 
 namespace kardeno {
 
-namespace {
-// Buttons of the panel, shared by both windows.
-std::vector<SubWindowButton> panelButtons()
+const std::vector<GridButton>& specialDataButtons()
 {
-    return {
-        {SubWindowControl::Clean, " &Säubern ", {2}, {21.5}, {13}, {2}},
-        {SubWindowControl::TakeOver, " Ü&bernehmen ", {25}, {21.5}, {20}, {2}},
-        {SubWindowControl::Cancel, " &Abbruch ", {55}, {21.5}, {13}, {2}},
-        {SubWindowControl::Help, "?", {2}, {19}, {3}, {1.3}},
-    };
-}
-
-SubWindowGeometry geometry(const GridMetrics& grid, double column, double row, double width, double height)
-{
-    SubWindowGeometry g;
-    g.window = QRect(grid.x(column), grid.y(row), grid.x(width), grid.y(height));
-    g.buttonPanel = QRect(QPoint(grid.x(1.2), grid.y(18.65)), QPoint(grid.x(70), grid.y(23.75)));
-    g.buttonBevel = grid.lh / 3;
-    g.strip = QRect(QPoint(grid.x(1.5), grid.y(18.8)), QPoint(grid.x(69.5), grid.y(20.5)));
-    return g;
-}
-} // namespace
-
-const std::vector<SubWindowButton>& specialDataButtons()
-{
-    static const std::vector<SubWindowButton> buttons = [] {
-        std::vector<SubWindowButton> list = panelButtons();
+    static const std::vector<GridButton> buttons = [] {
+        std::vector<GridButton> list = panelButtons();
         list.push_back({SubWindowControl::Dial, "&Modem - wählen", {48}, {19}, {20}, {1.3}});
         return list;
     }();
     return buttons;
 }
 
-const std::vector<SubWindowButton>& multimediaButtons()
+const std::vector<GridButton>& multimediaButtons()
 {
-    static const std::vector<SubWindowButton> buttons = [] {
-        std::vector<SubWindowButton> list = panelButtons();
+    static const std::vector<GridButton> buttons = [] {
+        std::vector<GridButton> list = panelButtons();
         list.push_back({SubWindowControl::ChoosePicture, "Bil&d wählen", {2}, {1}, {20}, {1.3}});
         list.push_back({SubWindowControl::ChooseSound, "S&ound wählen", {2}, {10}, {20}, {1.3}});
         list.push_back({SubWindowControl::PlaySound, "Sound &hören", {2}, {12}, {20}, {1.3}});
@@ -52,39 +26,14 @@ const std::vector<SubWindowButton>& multimediaButtons()
     return buttons;
 }
 
-QRect subWindowButtonRect(const SubWindowButton& button, const GridMetrics& grid)
+QRect specialDataWindowRect(const GridMetrics& grid)
 {
-    return QRect(grid.x(button.x.units), grid.y(button.y.units), grid.x(button.width.units),
-                 grid.y(button.height.units));
+    return QRect(grid.x(5), grid.y(4), grid.x(72), grid.y(26));
 }
 
-std::optional<int> subWindowMnemonic(char letter, const std::vector<SubWindowButton>& buttons)
+QRect multimediaWindowRect(const GridMetrics& grid)
 {
-    const char wanted = upperAnsi(letter);
-    std::vector<const SubWindowButton*> sorted;
-    for (const SubWindowButton& button : buttons)
-        sorted.push_back(&button);
-    std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->id < b->id; });
-    for (const SubWindowButton* button : sorted) {
-        if (button->id > ControlId::MaxMnemonicId)
-            break;
-        const QByteArray caption = toAnsi(QString::fromUtf8(button->caption));
-        for (int i = 0; i + 1 < caption.size(); ++i) {
-            if (caption[i] == '&' && upperAnsi(caption[i + 1]) == wanted)
-                return button->id;
-        }
-    }
-    return std::nullopt;
-}
-
-SubWindowGeometry specialDataGeometry(const GridMetrics& grid)
-{
-    return geometry(grid, 5, 4, 72, 26);
-}
-
-SubWindowGeometry multimediaGeometry(const GridMetrics& grid)
-{
-    return geometry(grid, 1, 2.5, 72, 27);
+    return QRect(grid.x(1), grid.y(2.5), grid.x(72), grid.y(27));
 }
 
 const std::array<SpecialSlot, SpecialSlotCount>& specialSlots()

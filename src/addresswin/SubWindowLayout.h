@@ -1,12 +1,16 @@
 #pragma once
 
-#include "addresswin/AddressFormLayout.h"
+#include "addresswin/FieldWidths.h"
 #include "db/AddressRecord.h"
+#include "gridform/ButtonPanel.h"
+#include "gridform/FieldRegistry.h"
+#include "gridform/GridButton.h"
+#include "gridform/GridMetrics.h"
 
 #include <QByteArray>
 #include <QRect>
 
-#include <optional>
+#include <array>
 #include <vector>
 
 namespace kardeno {
@@ -14,39 +18,24 @@ namespace kardeno {
 // The special-data and multimedia windows: a form on the character grid of the address window, with the address
 // window's button panel at the bottom.
 namespace SubWindowControl {
-constexpr int Help = 0x65;
-constexpr int TakeOver = 0x68;
-constexpr int Cancel = 0x69;
-constexpr int Clean = 0x6d;
+constexpr int Help = PanelControl::Help;
+constexpr int TakeOver = PanelControl::TakeOver;
+constexpr int Cancel = PanelControl::Cancel;
+constexpr int Clean = PanelControl::Clean;
 constexpr int Dial = 0x96;
 constexpr int ChoosePicture = 0x97;
 constexpr int ChooseSound = 0x98;
 constexpr int PlaySound = 0x99;
-// Control ids below this end the field loop; the window loop acts on them.
-constexpr int FirstFieldLoopId = 0x6e;
+constexpr int FirstFieldLoopId = PanelControl::FirstFieldLoopId;
 } // namespace SubWindowControl
 
-struct SubWindowButton {
-    int id;
-    const char* caption; // UTF-8; "&" marks the access key
-    GridLength x, y, width, height;
-};
 // The buttons of each window, in the order they are created.
-const std::vector<SubWindowButton>& specialDataButtons();
-const std::vector<SubWindowButton>& multimediaButtons();
-QRect subWindowButtonRect(const SubWindowButton& button, const GridMetrics& grid);
-// The first button (ids ascending, up to 170) whose caption holds "&" followed by the letter, in upper case.
-std::optional<int> subWindowMnemonic(char letter, const std::vector<SubWindowButton>& buttons);
+const std::vector<GridButton>& specialDataButtons();
+const std::vector<GridButton>& multimediaButtons();
 
-// Window and panel geometry in pixels.
-struct SubWindowGeometry {
-    QRect window; // client area, placed on the screen at its top left
-    QRect buttonPanel;
-    int buttonBevel;
-    QRect strip;
-};
-SubWindowGeometry specialDataGeometry(const GridMetrics& grid);
-SubWindowGeometry multimediaGeometry(const GridMetrics& grid);
+// Where each window stands on the screen and how large its client area is.
+QRect specialDataWindowRect(const GridMetrics& grid);
+QRect multimediaWindowRect(const GridMetrics& grid);
 
 // The input slots of the special-data window. Slot 1 has no field and is never entered.
 struct SpecialSlot {

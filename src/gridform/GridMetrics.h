@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 namespace kardeno {
 
 // The character grid of the form windows: column c, row r lies at pixel (c * cw, r * lh), where cw is the average
@@ -17,5 +19,13 @@ struct GridLength {
     double units = 0;
     int pixels = 0;
 };
+
+// The pixel rectangle of a place given in lengths of the grid.
+inline QRect gridRect(const GridLength& x, const GridLength& y, const GridLength& width, const GridLength& height,
+                      const GridMetrics& grid)
+{
+    return QRect(grid.x(x.units) + x.pixels, grid.y(y.units) + y.pixels, grid.x(width.units) + width.pixels,
+                 grid.y(height.units) + height.pixels);
+}
 
 } // namespace kardeno

@@ -1,9 +1,9 @@
 #include "print/LabelSheetController.h"
 
+#include "platform/CodePage.h"
 #include "platform/Text.h"
 #include "print/LabelLayoutFile.h"
 #include "print/LabelRun.h"
-#include "print/LabelSheetForm.h"
 #include "settings/ConfigFile.h"
 
 namespace kardeno {
@@ -14,51 +14,24 @@ LabelSheetController::LabelSheetController(AppContext& context, LabelSheetAction
     enterField(0);
 }
 
-QByteArray LabelSheetController::fieldText(int field) const
+std::vector<GridText> LabelSheetController::labels() const
 {
-    if (field == m_field)
+    std::vector<GridText> list{{LabelColumn, PageSizeLine, toAnsi(pageSizeLine(m_page))}};
+    for (const LabelSheetField& field : labelSheetFields())
+        list.push_back({LabelColumn, double(field.line), toAnsi(QString::fromUtf8(field.label))});
+    return list;
+}
+
+QByteArray LabelSheetController::slotText(int field) const
+{
+    if (field == m_slot)
         return m_input.text();
     return m_context.settings.labelSettings[field].left(labelSheetFields()[field].width);
 }
 
 void LabelSheetController::enterField(int field)
 {
-    m_field = field;
-    m_input.begin(rTrim(m_context.settings.labelSettings[field]), labelSheetFields()[field].width);
-}
-
-void LabelSheetController::keyPressed(const KeyPress& press)
-{
-    if (m_closeRequested)
-        return;
-    const FieldInput::Result result = m_input.key(press);
-    if (result.beep)
-        m_actions.beep();
-    if (result.event)
-        fieldEnded(*result.event);
-}
-
-void LabelSheetController::controlPressed(int id)
-{
-    if (!m_closeRequested)
-        fieldEnded({FormEvent::Control, id});
-}
-
-void LabelSheetController::fieldClicked(int registryNumber)
-{
-    if (!m_closeRequested)
-        fieldEnded({FormEvent::FieldClick, registryNumber});
-}
-
-void LabelSheetController::caretClicked(int column)
-{
-    m_input.placeCaret(column);
-}
-
-void LabelSheetController::closeBoxPressed()
-{
-    if (!m_closeRequested)
-        fieldEnded({FormEvent::Escape, 0});
+    beginInput(field, rTrim(m_context.settings.labelSettings[field]), labelSheetFields()[field].width);
 }
 
 // The input of the current field ended: its text is stored under the field's rule (a refused count keeps the
@@ -66,37 +39,28 @@ void LabelSheetController::closeBoxPressed()
 void LabelSheetController::fieldEnded(const FormEvent& event)
 {
     LabelTexts& texts = m_context.settings.labelSettings;
-    if (const std::optional<QByteArray> ruled = labelInputRule(m_field, m_input.text(), texts))
-        texts[m_field] = *ruled;
+    if (const std::optional<QByteArray> ruled = labelInputRule(m_slot, m_input.text(), texts))
+        texts[m_slot] = *ruled;
     const int last = LabelLayout::Count - 1;
     switch (event.code) {
     case FormEvent::FieldClick:
-        enterField(event.id >= 0 && event.id <= last ? event.id : m_field);
+        enterField(event.id >= 0 && event.id <= last ? event.id : m_slot);
         return;
     case FormEvent::Control:
     case FormEvent::Menu:
         if (event.id >= LabelSheetControl::FirstFieldLoopId && event.id <= LabelSheetControl::LastFieldLoopId)
-            enterField(m_field < last ? m_field + 1 : 0);
+            enterField(m_slot < last ? m_slot + 1 : 0);
         else
             dispatch(event.id);
         return;
     case FormEvent::Redraw:
-        enterField(m_field);
+        enterField(m_slot);
         return;
     case FormEvent::Escape:
         cancel();
         return;
-    case FormEvent::PageUp:
-        enterField(0);
-        return;
-    case FormEvent::PageDown:
-        enterField(last);
-        return;
-    case FormEvent::Up:
-        enterField(m_field > 0 ? m_field - 1 : 0);
-        return;
     default:
-        enterField(m_field < last ? m_field + 1 : 0);
+        enterField(movedSlot(event.code, last));
         return;
     }
 }
@@ -160,7 +124,7 @@ void LabelSheetController::preview()
         showMessage(*m_context.alerts, ButtonSet::Ok, *refusal, labelRefusalDetail(*refusal, m_page));
     else if (m_actions.showPreview(shown))
         m_actions.printSample(shown);
-    enterField(m_field);
+    enterField(m_slot);
 }
 
 void LabelSheetController::accept()

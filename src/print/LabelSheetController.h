@@ -1,8 +1,9 @@
 #pragma once
 
-#include "gridform/FieldInput.h"
+#include "gridform/GridFormController.h"
 #include "print/LabelLayoutRules.h"
 #include "print/LabelSheet.h"
+#include "print/LabelSheetForm.h"
 #include "settings/AppContext.h"
 
 #include <QString>
@@ -28,33 +29,34 @@ public:
     virtual void printSample(const LabelLayout& layout) = 0;
 };
 
-// The rules of "Aufkleberdruck": the field loop over the eleven label settings with their input rules, and what
-// the buttons do. The window draws what this class holds and forwards the user's acts. "Aus&wahl" saves every
-// setting (a failure to write is thrown as FileError); "&Abbruch", Esc and the close box read them again. "&Vorschau"
-// shows a sheet of the layout as typed; its "&Drucken" prints that sheet, and the dialog stays open.
-class LabelSheetController {
+// The rules of "Aufkleberdruck": the field loop over the eleven label settings (the slots, numbered as the
+// settings) with their input rules, and what the buttons do. The window draws what this class holds and forwards
+// the user's acts. "Aus&wahl" saves every setting (a failure to write is thrown as FileError); "&Abbruch", Esc and
+// the close box read them again. "&Vorschau" shows a sheet of the layout as typed; its "&Drucken" prints that
+// sheet, and the dialog stays open. The buttons take Alt + letter themselves.
+class LabelSheetController : public GridFormController {
 public:
     LabelSheetController(AppContext& context, LabelSheetActions& actions);
 
-    // The user's acts.
-    void keyPressed(const KeyPress& press);
-    void controlPressed(int id);
-    void fieldClicked(int registryNumber);
-    void caretClicked(int column);
-    void closeBoxPressed();
-
     // What the window shows.
-    QByteArray fieldText(int field) const; // the edited text for the current field
-    int currentField() const { return m_field; }
-    int caret() const { return m_input.caret(); }
+    QString caption() const override { return QStringLiteral("Aufkleberdruck"); }
+    // The page size of the label printer and the labels of the fields.
+    std::vector<GridText> labels() const override;
+    QByteArray slotText(int field) const override;
+    FieldRegistry registry(const GridMetrics& grid) const override { return labelSheetRegistry(grid); }
+    std::vector<QRect> inputFrames(const GridMetrics& grid) const override { return labelSheetFrames(grid); }
+    bool pressesControlsOnAlt() const override { return false; }
     PageSize pageSize() const { return m_page; }
     LabelLayout layout() const { return LabelLayout::fromSettings(m_context.settings.labelSettings); }
-    bool closeRequested() const { return m_closeRequested; }
     bool accepted() const { return m_accepted; }
+
+protected:
+    void fieldEnded(const FormEvent& event) override;
+    std::optional<int> mnemonicControl(char) const override { return std::nullopt; }
+    void beep() override { m_actions.beep(); }
 
 private:
     void enterField(int field);
-    void fieldEnded(const FormEvent& event);
     void dispatch(int id);
     void loadLayout();
     void saveLayout();
@@ -66,9 +68,6 @@ private:
     LabelSheetActions& m_actions;
     AppSettings m_openedWith; // put back on cancel when there is no configuration file to read again
     PageSize m_page;
-    FieldInput m_input;
-    int m_field = 0;
-    bool m_closeRequested = false;
     bool m_accepted = false;
 };
 

@@ -28,24 +28,19 @@ const std::vector<LabelSheetGroup>& labelSheetGroups()
     return groups;
 }
 
-const std::vector<LabelSheetButton>& labelSheetButtons()
+const std::vector<GridButton>& labelSheetButtons()
 {
-    static const std::vector<LabelSheetButton> buttons{
-        {LabelSheetControl::Save, "Aufklebertype &speichern", 12, 19, 28, 1.3},
-        {LabelSheetControl::Load, "Aufklebertype &laden", 40, 19, 28, 1.3},
-        {LabelSheetControl::Setup, "&Einrichtung", 4, 23, 14, 1.8},
-        {LabelSheetControl::Accept, "Aus&wahl", 20, 23, 14, 1.8},
-        {LabelSheetControl::Cancel, "&Abbruch", 36, 23, 14, 1.8},
-        {LabelSheetControl::Help, "?", 52, 23, 14, 1.8},
+    static const std::vector<GridButton> buttons{
+        {LabelSheetControl::Save, "Aufklebertype &speichern", {12}, {19}, {28}, {1.3}},
+        {LabelSheetControl::Load, "Aufklebertype &laden", {40}, {19}, {28}, {1.3}},
+        {LabelSheetControl::Setup, "&Einrichtung", {4}, {23}, {14}, {1.8}},
+        {LabelSheetControl::Accept, "Aus&wahl", {20}, {23}, {14}, {1.8}},
+        {LabelSheetControl::Cancel, "&Abbruch", {36}, {23}, {14}, {1.8}},
+        {LabelSheetControl::Help, "?", {52}, {23}, {14}, {1.8}},
         // Under the picture of the sheet, in the row of the layout file buttons.
-        {LabelSheetControl::Preview, "&Vorschau", 2, 19, 9, 1.3},
+        {LabelSheetControl::Preview, "&Vorschau", {2}, {19}, {9}, {1.3}},
     };
     return buttons;
-}
-
-QRect labelSheetButtonRect(const LabelSheetButton& button, const GridMetrics& grid)
-{
-    return QRect(grid.x(button.column), grid.y(button.line), grid.x(button.width), grid.y(button.height));
 }
 
 FieldRegistry labelSheetRegistry(const GridMetrics& grid)
@@ -54,6 +49,15 @@ FieldRegistry labelSheetRegistry(const GridMetrics& grid)
     for (const LabelSheetField& field : labelSheetFields())
         registry.add(ValueColumn, field.line, field.width, 1, grid);
     return registry;
+}
+
+std::vector<QRect> labelSheetFrames(const GridMetrics& grid)
+{
+    const FieldRegistry registry = labelSheetRegistry(grid);
+    std::vector<QRect> frames;
+    for (const LabelSheetGroup& group : labelSheetGroups())
+        frames.push_back(registry.rect(group.firstField).united(registry.rect(group.firstField + group.fields - 1)));
+    return frames;
 }
 
 QString pageSizeLine(PageSize page)

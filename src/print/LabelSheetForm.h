@@ -1,6 +1,8 @@
 #pragma once
 
+#include "gridform/ControlIds.h"
 #include "gridform/FieldRegistry.h"
+#include "gridform/GridButton.h"
 #include "gridform/GridMetrics.h"
 #include "print/LabelSheet.h"
 
@@ -14,13 +16,13 @@ namespace kardeno {
 // "Aufkleberdruck" on the character grid of the fixed-pitch font: 72 columns by 27 lines.
 
 namespace LabelSheetControl {
-constexpr int Help = 101;    // "?"
-constexpr int Accept = 104;  // "Aus&wahl"
-constexpr int Cancel = 105;  // "&Abbruch"
-constexpr int Setup = 109;   // "&Einrichtung"
-constexpr int Load = 150;    // "Aufklebertype &laden"
-constexpr int Save = 151;    // "Aufklebertype &speichern"
-constexpr int Preview = 152; // "&Vorschau"
+constexpr int Help = ControlId::Help;         // "?"
+constexpr int Accept = ControlId::MainAction; // "Aus&wahl"
+constexpr int Cancel = ControlId::Cancel;     // "&Abbruch"
+constexpr int Setup = 109;                    // "&Einrichtung"
+constexpr int Load = 150;                     // "Aufklebertype &laden"
+constexpr int Save = 151;                     // "Aufklebertype &speichern"
+constexpr int Preview = 152;                  // "&Vorschau"
 // Controls with these ids only move on to the next field.
 constexpr int FirstFieldLoopId = 110;
 constexpr int LastFieldLoopId = 149;
@@ -47,16 +49,12 @@ struct LabelSheetGroup {
 };
 const std::vector<LabelSheetGroup>& labelSheetGroups();
 
-struct LabelSheetButton {
-    int id;
-    const char* caption; // UTF-8
-    double column, line, width, height;
-};
-const std::vector<LabelSheetButton>& labelSheetButtons();
-QRect labelSheetButtonRect(const LabelSheetButton& button, const GridMetrics& grid);
+const std::vector<GridButton>& labelSheetButtons();
 
 // The input fields a click is matched against: one per field, numbered as the fields.
 FieldRegistry labelSheetRegistry(const GridMetrics& grid);
+// The sunken frames, one round each group of fields.
+std::vector<QRect> labelSheetFrames(const GridMetrics& grid);
 
 // "Druckermaße x=210mm  y=297mm"
 QString pageSizeLine(PageSize page);

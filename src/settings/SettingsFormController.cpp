@@ -118,57 +118,20 @@ QByteArray SettingsFormController::slotText(int slot) const
     return storedText(slot).left(m_form.fields[slot].maxChars);
 }
 
+std::vector<GridText> SettingsFormController::labels() const
+{
+    std::vector<GridText> list;
+    for (const SettingsLabel& label : m_form.labels)
+        list.push_back({label.column, label.row, toAnsi(QString::fromUtf8(label.text))});
+    return list;
+}
+
 // A field is offered without its trailing blanks (the general window's values as they are).
 void SettingsFormController::enterSlot(int slot)
 {
-    m_slot = slot;
     const QByteArray text = storedText(slot);
-    m_input.begin(m_form.kind == SettingsWindowKind::General ? text : rTrim(text), m_form.fields[slot].maxChars);
+    beginInput(slot, m_form.kind == SettingsWindowKind::General ? text : rTrim(text), m_form.fields[slot].maxChars);
     m_offered = m_input.text();
-}
-
-void SettingsFormController::keyPressed(const KeyPress& press)
-{
-    if (m_closeRequested)
-        return;
-    // Ctrl + Alt is AltGr on some keyboards: it types characters such as "@" and presses no control.
-    const bool altGr = (press.modifiers & Qt::ControlModifier) && (press.modifiers & Qt::AltModifier);
-    if ((press.modifiers & Qt::AltModifier) && !altGr) {
-        if (press.autoRepeat || press.key < 0x20 || press.key > 0xff)
-            return;
-        const QByteArray letter = toAnsi(QString(QChar(press.key)));
-        if (const auto id = m_form.controlForMnemonic(letter.at(0)))
-            fieldEnded({FormEvent::Control, *id});
-        return;
-    }
-    const FieldInput::Result result = m_input.key(press);
-    if (result.beep)
-        m_actions.beep();
-    if (result.event)
-        fieldEnded(*result.event);
-}
-
-void SettingsFormController::controlPressed(int id)
-{
-    if (!m_closeRequested)
-        fieldEnded({FormEvent::Control, id});
-}
-
-void SettingsFormController::fieldClicked(int registryNumber)
-{
-    if (!m_closeRequested)
-        fieldEnded({FormEvent::FieldClick, registryNumber});
-}
-
-void SettingsFormController::caretClicked(int column)
-{
-    m_input.placeCaret(column);
-}
-
-void SettingsFormController::closeBoxPressed()
-{
-    if (!m_closeRequested)
-        fieldEnded({FormEvent::Escape, 0});
 }
 
 // The input of the current field ended: its text goes into the settings, then the field loop moves on, or it
@@ -178,7 +141,6 @@ void SettingsFormController::fieldEnded(const FormEvent& event)
     // A field passed through unchanged keeps its value: a margin of 255 shows as "25" in its two places.
     if (m_input.text() != m_offered)
         store(m_slot, m_input.text());
-    const int last = m_form.slotCount() - 1;
     switch (event.code) {
     case FormEvent::FieldClick: {
         const int slot = m_form.slotForRegistryNumber(event.id);
@@ -203,17 +165,8 @@ void SettingsFormController::fieldEnded(const FormEvent& event)
     case FormEvent::Escape:
         cancel();
         return;
-    case FormEvent::PageUp:
-        enterSlot(0);
-        return;
-    case FormEvent::PageDown:
-        enterSlot(last);
-        return;
-    case FormEvent::Up:
-        enterSlot(m_slot > 0 ? m_slot - 1 : 0);
-        return;
     default:
-        enterSlot(m_slot < last ? m_slot + 1 : 0);
+        enterSlot(movedSlot(event.code, m_form.slotCount() - 1));
         return;
     }
 }

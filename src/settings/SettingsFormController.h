@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gridform/FieldInput.h"
+#include "gridform/GridFormController.h"
 #include "settings/AppContext.h"
 #include "settings/SettingsFormLayout.h"
 
@@ -24,33 +24,35 @@ public:
 // values go in the settings, and what the buttons do. The window draws what this class holds and forwards the
 // user's acts. " Ü&bernehmen " saves the whole configuration, " &Abbruch " and Esc read it again; a failure to
 // write the file is thrown (FileError) to the caller.
-class SettingsFormController {
+class SettingsFormController : public GridFormController {
 public:
     SettingsFormController(SettingsWindowKind kind, AppContext& context, SettingsFormActions& actions);
 
-    // The user's acts.
-    void keyPressed(const KeyPress& press);
-    void controlPressed(int id);
-    void fieldClicked(int registryNumber);
-    void caretClicked(int column);
-    void closeBoxPressed();
-
     // What the window shows.
     const SettingsForm& form() const { return m_form; }
-    QByteArray slotText(int slot) const; // the text in the frame of a slot (the edited text for the current one)
-    int currentSlot() const { return m_slot; }
-    int caret() const { return m_input.caret(); }
-    bool closeRequested() const { return m_closeRequested; }
+    QString caption() const override { return QString::fromUtf8(m_form.title); }
+    std::vector<GridText> labels() const override;
+    QByteArray slotText(int slot) const override;
+    FieldRegistry registry(const GridMetrics& grid) const override { return m_form.registry(grid); }
+    int slotForRegistryNumber(int number) const override { return m_form.slotForRegistryNumber(number); }
+    std::vector<QRect> inputFrames(const GridMetrics& grid) const override { return m_form.inputFrames(grid); }
 
     // The general window's check box "Adressenvergleich": set from the option bits on opening, taken over on accept.
     bool addressCheck() const { return m_addressCheck; }
     void setAddressCheck(bool checked) { m_addressCheck = checked; }
 
+protected:
+    void fieldEnded(const FormEvent& event) override;
+    std::optional<int> mnemonicControl(char letter) const override
+    {
+        return controlForMnemonic(letter, m_form.buttons);
+    }
+    void beep() override { m_actions.beep(); }
+
 private:
     QByteArray storedText(int slot) const;
     void store(int slot, const QByteArray& text);
     void enterSlot(int slot);
-    void fieldEnded(const FormEvent& event);
     void dispatch(int id);
     void accept();
     void cancel();
@@ -60,11 +62,8 @@ private:
     AppContext& m_context;
     SettingsFormActions& m_actions;
     AppSettings m_openedWith; // put back on cancel when there is no configuration file to read again
-    FieldInput m_input;
-    QByteArray m_offered; // the text the current field started with
-    int m_slot = 0;
+    QByteArray m_offered;     // the text the current field started with
     bool m_addressCheck = false;
-    bool m_closeRequested = false;
 };
 
 // Reads a number as the settings windows take it: the decimal number at the start of the text, 0 without one.

@@ -1,29 +1,14 @@
 #include "settings/SettingsFormLayout.h"
 
-#include "platform/CodePage.h"
-
-#include <algorithm>
-
 namespace kardeno {
 
 namespace {
 
-using B = SettingsButton;
-
-// The buttons every settings window has, in the order they are created.
-std::vector<SettingsButton> commonButtons()
-{
-    return {
-        B{SettingsControl::Clean, " &Säubern ", {2, 0}, {21.5, 0}, {13, 0}, {2, 0}},
-        B{SettingsControl::Accept, " Ü&bernehmen ", {25, 0}, {21.5, 0}, {20, 0}, {2, 0}},
-        B{SettingsControl::Cancel, " &Abbruch ", {55, 0}, {21.5, 0}, {13, 0}, {2, 0}},
-        B{SettingsControl::Help, "?", {2, 0}, {19, 0}, {3, 0}, {1.3, 0}},
-    };
-}
+using B = GridButton;
 
 SettingsForm senderForm()
 {
-    SettingsForm form{SettingsWindowKind::Sender, "Absendereingabe", "Absender", {}, {}, {}, commonButtons(), {}};
+    SettingsForm form{SettingsWindowKind::Sender, "Absendereingabe", "Absender", {}, {}, {}, panelButtons(), {}};
     form.labels = {
         {"Name 1", 2, 2},      {"Name 2", 2, 3},  {"Straße", 2, 5},        {"Plz+Ort", 2, 7},
         {"Telefon", 2, 9},     {"Telefax", 35, 9}, {"BTX", 2, 10},         {"Telex", 35, 10},
@@ -46,7 +31,7 @@ SettingsForm senderForm()
 SettingsForm generalForm()
 {
     SettingsForm form{SettingsWindowKind::General, "allgemeine Einstellung", "Allgemein", {}, {}, {},
-                      commonButtons(), {}};
+                      panelButtons(), {}};
     form.labels = {
         {"Druckerrand oben:", 2, 3},   {"Druckerrand links:", 30, 3}, {"erste Kundennummer:", 2, 6},
         {"1.Kennungsschalter:", 2, 8}, {"2.Kennungsschalter:", 2, 10}, {"3.Kennungsschalter:", 2, 12},
@@ -57,15 +42,15 @@ SettingsForm generalForm()
         const SettingsSlot& s = form.fields[slot];
         form.frames.push_back({s.column, s.row, s.maxChars, {slot}});
     }
-    form.buttons.push_back(B{SettingsControl::AddressCheck, "Adressenvergleich", {42.5, 0}, {7, 0}, {25, 0}, {1.3, 0},
-                             true});
+    form.buttons.push_back(
+        B{SettingsControl::AddressCheck, "Adressenvergleich", {42.5, 0}, {7, 0}, {25, 0}, {1.3, 0}, nullptr, true});
     form.checkBoxFrame = SettingsFrame{41, 6, 27, {-1, -1, -1}};
     return form;
 }
 
 SettingsForm specialForm()
 {
-    SettingsForm form{SettingsWindowKind::Special, "spezial Einstellung", "Spezial", {}, {}, {}, commonButtons(), {}};
+    SettingsForm form{SettingsWindowKind::Special, "spezial Einstellung", "Spezial", {}, {}, {}, panelButtons(), {}};
     form.labels = {
         {"1. Zusatz", 2, 2},   {"2. Zusatz", 2, 4},  {"3. Zusatz", 2, 6},   {"4. Zusatz", 2, 8},
         {"Modem-Init.", 2, 10}, {"Modem-Wahl", 2, 13}, {"Übergabe an", 2, 15},
@@ -78,14 +63,6 @@ SettingsForm specialForm()
     form.buttons.push_back(
         B{SettingsControl::SerialPort, "serielle Schnittstelle &einrichten", {40, 0}, {19, 0}, {28, 0}, {1.3, 0}});
     return form;
-}
-
-char upperLetter(char c)
-{
-    const auto u = static_cast<unsigned char>(c);
-    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE))
-        return static_cast<char>(u & ~0x20);
-    return c;
 }
 
 } // namespace
@@ -132,41 +109,34 @@ FieldRegistry SettingsForm::registry(const GridMetrics& grid) const
     return registry;
 }
 
-std::optional<int> SettingsForm::controlForMnemonic(char letter) const
+// A frame drawn round a check box has no slots; its lines are as wide as the frame.
+std::vector<QRect> SettingsForm::inputFrames(const GridMetrics& grid) const
 {
-    const char wanted = upperLetter(letter);
-    std::vector<const SettingsButton*> sorted;
-    for (const SettingsButton& button : buttons)
-        sorted.push_back(&button);
-    std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->id < b->id; });
-    for (const SettingsButton* button : sorted) {
-        if (button->id > ControlId::MaxMnemonicId)
-            break;
-        // Compared on the Windows-1252 bytes, where "Ü&b" has its letter right after the "&".
-        const QByteArray caption = toAnsi(QString::fromUtf8(button->caption));
-        for (int i = 0; i + 1 < caption.size(); ++i) {
-            if (caption[i] == '&' && upperLetter(caption[i + 1]) == wanted)
-                return button->id;
+    std::vector<QRect> rects;
+    auto frameOf = [&](const SettingsFrame& frame) {
+        FieldRegistry lines;
+        bool sameWidth = true;
+        for (int line = 0; line < frame.lines(); ++line) {
+            lines.add(frame.column, frame.row + line, lineWidth(frame, line), 1, grid);
+            sameWidth = sameWidth && lineWidth(frame, line) == lineWidth(frame, 0);
         }
-    }
-    return std::nullopt;
+        if (sameWidth) {
+            rects.push_back(lines.rect(0).united(lines.rect(lines.size() - 1)));
+            return;
+        }
+        for (int line = 0; line < lines.size(); ++line)
+            rects.push_back(lines.rect(line));
+    };
+    if (checkBoxFrame)
+        frameOf(*checkBoxFrame);
+    for (const SettingsFrame& frame : frames)
+        frameOf(frame);
+    return rects;
 }
 
-QRect settingsButtonRect(const SettingsButton& button, const GridMetrics& grid)
+QRect settingsWindowRect(const GridMetrics& grid)
 {
-    auto length = [](const GridLength& l, int unit) { return static_cast<int>(l.units * unit) + l.pixels; };
-    return QRect(length(button.x, grid.cw), length(button.y, grid.lh), length(button.width, grid.cw),
-                 length(button.height, grid.lh));
-}
-
-SettingsGeometry settingsGeometry(const GridMetrics& grid)
-{
-    SettingsGeometry g;
-    g.window = QRect(grid.cw, grid.y(2.5), grid.x(72), grid.y(27));
-    g.buttonPanel = QRect(QPoint(grid.x(1.2), grid.y(18.65)), QPoint(grid.x(70), grid.y(23.75)));
-    g.buttonBevel = grid.lh / 3;
-    g.strip = QRect(QPoint(grid.x(1.5), grid.y(18.8)), QPoint(grid.x(69.5), grid.y(20.5)));
-    return g;
+    return QRect(grid.cw, grid.y(2.5), grid.x(72), grid.y(27));
 }
 
 } // namespace kardeno

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "gridform/ControlIds.h"
+#include "gridform/ButtonPanel.h"
 #include "gridform/FieldRegistry.h"
+#include "gridform/GridButton.h"
 #include "gridform/GridMetrics.h"
 
 #include <QRect>
@@ -17,15 +18,14 @@ namespace kardeno {
 enum class SettingsWindowKind { Sender, General, Special };
 
 namespace SettingsControl {
-constexpr int Help = 0x65;
-constexpr int Accept = 0x68;
-constexpr int Cancel = 0x69;
-constexpr int Clean = 0x6d;
+constexpr int Help = PanelControl::Help;
+constexpr int Accept = PanelControl::TakeOver;
+constexpr int Cancel = PanelControl::Cancel;
+constexpr int Clean = PanelControl::Clean;
 constexpr int SerialPort = 0x96;   // special window: "serielle Schnittstelle &einrichten"
 constexpr int HandOver = 0x97;     // special window: "Übergabeprogramm &wählen"
 constexpr int AddressCheck = 0x98; // general window: the check box "Adressenvergleich"
-// Control ids below this end the field loop; the window loop acts on them.
-constexpr int FirstFieldLoopId = 0x6e;
+constexpr int FirstFieldLoopId = PanelControl::FirstFieldLoopId;
 } // namespace SettingsControl
 
 struct SettingsLabel {
@@ -52,13 +52,6 @@ struct SettingsFrame {
     int lines() const { return static_cast<int>(lineSlots.size()); }
 };
 
-struct SettingsButton {
-    int id;
-    const char* caption; // UTF-8; "&" marks the access key
-    GridLength x, y, width, height;
-    bool checkBox = false;
-};
-
 struct SettingsForm {
     SettingsWindowKind kind;
     const char* title;       // UTF-8
@@ -66,7 +59,7 @@ struct SettingsForm {
     std::vector<SettingsLabel> labels;
     std::vector<SettingsSlot> fields;  // in input order
     std::vector<SettingsFrame> frames; // in drawing order, which numbers the registry
-    std::vector<SettingsButton> buttons;
+    std::vector<GridButton> buttons;
     // A frame drawn around the check box; it takes no part in the registry.
     std::optional<SettingsFrame> checkBoxFrame;
 
@@ -75,22 +68,14 @@ struct SettingsForm {
     int slotForRegistryNumber(int number) const;
     FieldRegistry registry(const GridMetrics& grid) const;
     int lineWidth(const SettingsFrame& frame, int line) const;
-    // The first button (ids ascending, up to 170) whose caption holds "&" followed by the letter, in upper case.
-    std::optional<int> controlForMnemonic(char letter) const;
+    // The sunken frames of the input fields, the check box's first: a frame of lines of one width is one outline,
+    // lines of different widths are framed one by one.
+    std::vector<QRect> inputFrames(const GridMetrics& grid) const;
 };
 
 const SettingsForm& settingsForm(SettingsWindowKind kind);
 
-// The pixel rectangle of a button.
-QRect settingsButtonRect(const SettingsButton& button, const GridMetrics& grid);
-
-// Window and panel geometry in pixels, the same for all three windows.
-struct SettingsGeometry {
-    QRect window; // client area, placed on the screen at its top left
-    QRect buttonPanel;
-    int buttonBevel;
-    QRect strip;
-};
-SettingsGeometry settingsGeometry(const GridMetrics& grid);
+// Where each settings window stands on the screen and how large its client area is, the same for all three.
+QRect settingsWindowRect(const GridMetrics& grid);
 
 } // namespace kardeno

@@ -1,7 +1,6 @@
 #include "AddressWindowFixture.h"
 #include "../ModalWindows.h"
 
-#include "addresswin/ui/AddressFormView.h"
 #include "addresswin/ui/AddressListWindow.h"
 #include "addresswin/ui/AddressListWindowView.h"
 #include "addresswin/ui/AddressWindow.h"
@@ -10,6 +9,7 @@
 #include "addresswin/ui/PictureWindow.h"
 #include "app/CommandTable.h"
 #include "app/MenuTables.h"
+#include "gridform/ui/GridFormView.h"
 #include "platform/FileError.h"
 #include "platform/RecordingHelpViewer.h"
 
@@ -52,7 +52,7 @@ TEST_F(AddressWindowUi, TypingIntoTheWindowStoresTheAddress)
     auto& controller = open();
     AddressWindow window(controller);
     window.show();
-    AddressFormView* form = window.form();
+    GridFormView* form = window.form();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Kundenbearbeitung [2. Datensatz]"));
     EXPECT_EQ(window.button(ControlId::MainAction)->text(), QStringLiteral("Ü&bernehmen"));
     EXPECT_EQ(window.button(ControlId::Kennung1)->text(), QStringLiteral("&Kunde"));

@@ -137,7 +137,7 @@ TEST_F(SpecialDataWindowRules, CaptionsComeFromTheSettingsAndHelpHasItsKeyword)
     RecordingHelp help;
     auto& w = openSpecial(0);
     QStringList labels;
-    for (const SubWindowController::Label& label : w.labels())
+    for (const GridText& label : w.labels())
         labels << fromAnsi(label.text) + QStringLiteral("@%1,%2").arg(label.column).arg(label.row);
     EXPECT_EQ(labels, (QStringList{"Modem@2,3", "Branche@2,6", "Zusatz 2@2,8", "Zusatz 3@2,10", "USt-IdNr.@2,12",
                                    "Bank@2,14", "BLZ@2,16", "Kontonummer@41,16"}));

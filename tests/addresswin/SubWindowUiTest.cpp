@@ -2,14 +2,13 @@
 #include "../FileDialogs.h"
 #include "../ModalWindows.h"
 
-#include "addresswin/ui/AddressFormView.h"
 #include "addresswin/ui/AddressWindow.h"
 #include "addresswin/ui/DesktopAddressServices.h"
 #include "addresswin/ui/DesktopSubWindowServices.h"
 #include "addresswin/ui/MultimediaWindow.h"
 #include "addresswin/ui/CustomerSupplementWindow.h"
-#include "addresswin/ui/SubWindowView.h"
 #include "comm/ui/DialWindow.h"
+#include "gridform/ui/GridFormView.h"
 #include "platform/Beep.h"
 
 #include <QApplication>
@@ -77,7 +76,7 @@ TEST_F(SubWindowUi, SpecialDataWindowTakesKeysAndClicks)
     window.show();
     EXPECT_EQ(window.button(SubWindowControl::Dial)->text(), QStringLiteral("&Modem - wählen"));
     EXPECT_EQ(window.button(SubWindowControl::Help)->toolTip(), QStringLiteral("Hilfe")); // the sign "?"
-    SubWindowView* form = window.form();
+    GridFormView* form = window.form();
     QTest::keyClick(form, Qt::Key_PageDown);
     EXPECT_EQ(controller.currentSlot(), KontonummerSlot);
     QTest::mouseClick(form, Qt::LeftButton, {}, form->fieldRect(2).center());

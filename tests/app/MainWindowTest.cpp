@@ -8,10 +8,10 @@
 #include "app/Startup.h"
 #include "app/wiring/RegisterCommands.h"
 #include "db/AddressRecord.h"
+#include "gridform/ui/GridFormView.h"
 #include "platform/FileError.h"
 #include "platform/RecordingHelpViewer.h"
 #include "settings/ConfigFile.h"
-#include "settings/ui/SettingsFormView.h"
 #include "settings/ui/SettingsWindow.h"
 #include "platform/ui/AlertBox.h"
 

@@ -3,7 +3,6 @@
 
 #include "addresswin/AddressWindowOpener.h"
 #include "addresswin/ui/AddressEditCommand.h"
-#include "addresswin/ui/AddressFormView.h"
 #include "addresswin/ui/AddressWindow.h"
 #include "app/CommandTable.h"
 #include "app/MenuTables.h"
@@ -13,6 +12,7 @@
 #include "appointments/ui/AppointmentDialogWindow.h"
 #include "appointments/ui/AppointmentManagerWindow.h"
 #include "db/AddressRecord.h"
+#include "gridform/ui/GridFormView.h"
 #include "platform/ui/AlertBox.h"
 
 #include <QAction>

@@ -1,10 +1,10 @@
 #include "print/ui/LabelSheetDialog.h"
+#include "gridform/ui/GridFormView.h"
 #include "platform/RecordingHelpViewer.h"
 #include "platform/ScriptedAlerts.h"
 #include "print/LabelLayoutFile.h"
 #include "print/LabelSheetController.h"
 #include "print/LabelSheetForm.h"
-#include "print/ui/LabelSheetView.h"
 #include "settings/ConfigFile.h"
 
 #include <QApplication>
@@ -76,15 +76,15 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     }
 
-    LabelSheetView& form() { return *dialog->form(); }
+    GridFormView& form() { return *dialog->form(); }
     const QByteArray& stored(int field) const { return context.settings.labelSettings[field]; }
 
     // Clicks into the field (unless it is the current one), empties it and types the text, ending with key.
     void type(int field, const QString& text, Qt::Key key = Qt::Key_Return)
     {
-        if (controller->currentField() != field)
+        if (controller->currentSlot() != field)
             QTest::mouseClick(&form(), Qt::LeftButton, {}, form().fieldRect(field).center());
-        ASSERT_EQ(controller->currentField(), field);
+        ASSERT_EQ(controller->currentSlot(), field);
         QTest::keyClick(&form(), Qt::Key_End);
         for (int i = 0; i < 5; ++i)
             QTest::keyClick(&form(), Qt::Key_Backspace);
@@ -145,16 +145,16 @@ TEST_F(LabelSheetDialogTest, KeysMoveThroughTheFieldsAsTheEventTableSays)
     };
     for (const Step& step : steps) {
         QTest::keyClick(&form(), step.key);
-        EXPECT_EQ(controller->currentField(), step.field) << QTest::toString(step.key);
+        EXPECT_EQ(controller->currentSlot(), step.field) << QTest::toString(step.key);
     }
     QTest::mouseClick(&form(), Qt::LeftButton, {}, form().fieldRect(LabelLayout::FirstLabel).center());
-    EXPECT_EQ(controller->currentField(), LabelLayout::FirstLabel);
+    EXPECT_EQ(controller->currentSlot(), LabelLayout::FirstLabel);
     // A button that does not close the dialog starts the field loop again at the first field.
     RecordingHelpViewer help;
     QTest::keyClick(&form(), Qt::Key_F1);
     click(LabelSheetControl::Help);
     EXPECT_EQ(help.topics, (QStringList{QStringLiteral("Etikettendruck"), QStringLiteral("Etikettendruck")}));
-    EXPECT_EQ(controller->currentField(), 0);
+    EXPECT_EQ(controller->currentSlot(), 0);
     EXPECT_TRUE(dialog->isVisible());
 }
 
@@ -205,7 +205,7 @@ TEST_F(LabelSheetDialogTest, LayoutFilesAreLoadedAndSavedThroughTheButtons)
     click(LabelSheetControl::Load);
     EXPECT_EQ(context.settings.labelSettings,
               (LabelTexts{"2", "7", "12,5", "0", "4.5", "4.5", "0", "0", "J", "3", "N"}));
-    EXPECT_EQ(controller->currentField(), 0);
+    EXPECT_EQ(controller->currentSlot(), 0);
 
     actions.fileToSave = dir.filePath(QStringLiteral("kopie.AUF"));
     click(LabelSheetControl::Save);

@@ -9,13 +9,13 @@
 #include "app/ui/MainWindow.h"
 #include "app/wiring/RegisterCommands.h"
 #include "db/AddressDatabase.h"
+#include "gridform/ui/GridFormView.h"
 #include "platform/CodePage.h"
 #include "platform/ScriptedAlerts.h"
+#include "print/LabelSheetForm.h"
 #include "print/PrintCommands.h"
 #include "print/PrinterChoice.h"
 #include "print/ui/LabelSheetDialog.h"
-#include "print/LabelSheetForm.h"
-#include "print/ui/LabelSheetView.h"
 #include "print/ui/PrintRangeDialog.h"
 #include "settings/ConfigFile.h"
 
@@ -126,7 +126,7 @@ protected:
     // Types text into a field of the dialog: a click into it, the old value removed, the text, Enter.
     static void type(LabelSheetDialog* dialog, int field, const QString& text)
     {
-        LabelSheetView* form = dialog->form();
+        GridFormView* form = dialog->form();
         QTest::mouseClick(form, Qt::LeftButton, {}, form->fieldRect(field).center());
         QTest::keyClick(form, Qt::Key_End);
         for (int i = 0; i < 5; ++i)

@@ -14,16 +14,16 @@
 #include "editor/ui/EditorCommands.h"
 #include "editor/ui/EditorTextEdit.h"
 #include "editor/ui/EditorWindow.h"
+#include "gridform/ui/GridFormView.h"
 #include "platform/CodePage.h"
 #include "platform/ScriptedAlerts.h"
+#include "print/LabelSheetForm.h"
 #include "print/PreviewPages.h"
 #include "print/PrintCommands.h"
 #include "print/PrinterChoice.h"
 #include "print/PrinterSlots.h"
 #include "print/PrintoutPreviews.h"
 #include "print/ui/LabelSheetDialog.h"
-#include "print/LabelSheetForm.h"
-#include "print/ui/LabelSheetView.h"
 #include "print/ui/PreviewPageView.h"
 #include "print/ui/PrintPreviewWindow.h"
 #include "print/ui/PrintRangeDialog.h"
@@ -390,12 +390,12 @@ TEST_F(PreviewEntriesTest, LabelDialogPreviewsASheetOfTheTypedLayoutAndPrintsIt)
     bool stayedAfterPrint = false;
     QByteArray savedAcrossAfterPrint;
     test::whenModal<LabelSheetDialog>([&](LabelSheetDialog* dialog) {
-        QPushButton* preview = dialog->button(LabelSheetControl::Preview);
+        QAbstractButton* preview = dialog->button(LabelSheetControl::Preview);
         ASSERT_TRUE(preview);
         EXPECT_EQ(preview->text(), QStringLiteral("&Vorschau"));
         expectDistinctAccessKeys(buttonCaptions(dialog));
         // Types 2 across (the first field is current) and leaves the field with the button.
-        LabelSheetView* form = dialog->form();
+        GridFormView* form = dialog->form();
         QTest::keyClick(form, Qt::Key_End);
         for (int i = 0; i < 5; ++i)
             QTest::keyClick(form, Qt::Key_Backspace);
@@ -476,10 +476,10 @@ TEST_F(PreviewEntriesTest, LabelDialogRefusesToPreviewASheetWithoutAFreeLabel)
 TEST_F(PreviewEntriesTest, LabelDialogPreviewButtonFitsTheGrid)
 {
     test::whenModal<LabelSheetDialog>([&](LabelSheetDialog* dialog) {
-        QPushButton* preview = dialog->button(LabelSheetControl::Preview);
+        QAbstractButton* preview = dialog->button(LabelSheetControl::Preview);
         const QRect place = preview->geometry();
         EXPECT_TRUE(dialog->form()->rect().contains(place));
-        for (const LabelSheetButton& other : labelSheetButtons()) {
+        for (const GridButton& other : labelSheetButtons()) {
             if (other.id == LabelSheetControl::Preview)
                 continue;
             EXPECT_FALSE(place.intersects(dialog->button(other.id)->geometry())) << other.caption;

@@ -1,7 +1,7 @@
 // The sender, general and special settings windows on the screen, driven with keys and clicks.
 #include "SettingsTestSupport.h"
 #include "../ModalWindows.h"
-#include "settings/ui/SettingsFormView.h"
+#include "gridform/ui/GridFormView.h"
 #include "settings/ui/SettingsWindow.h"
 
 #include <QAbstractButton>

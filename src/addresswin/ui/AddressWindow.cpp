@@ -1,20 +1,17 @@
 #include "addresswin/ui/AddressWindow.h"
 
 #include "addresswin/AddressPrintHooks.h"
-#include "addresswin/ui/AddressFormView.h"
 #include "app/MenuTables.h"
 #include "app/ui/ToolPictures.h"
+#include "gridform/ui/FormPainting.h"
 #include "platform/CodePage.h"
 
-#include <QApplication>
-#include <QCloseEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace kardeno {
 
@@ -26,12 +23,6 @@ QFont formFont()
     font.setFixedPitch(true);
     font.setPointSize(10);
     return font;
-}
-
-GridMetrics gridOf(const QFont& font)
-{
-    const QFontMetrics metrics(font);
-    return GridMetrics{std::max(1, metrics.averageCharWidth()), std::max(1, metrics.lineSpacing())};
 }
 
 // Text shown on a tool button when its picture is missing.
@@ -65,40 +56,30 @@ QIcon toolIcon(const char* bitmap)
 } // namespace
 
 AddressWindow::AddressWindow(AddressWindowController& controller, QWidget* parent)
-    : QDialog(parent), m_controller(controller)
+    : GridFormWindow(controller, formFont(), parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("addressWindow"));
-    setModal(true);
-    setFont(formFont());
-    const GridMetrics grid = gridOf(font());
-    const FormGeometry geometry = formGeometry(grid);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    form()->setObjectName(QStringLiteral("addressForm"));
+    const FormGeometry geometry = formGeometry(grid());
     m_menuBar = new QMenuBar(this);
-    layout->setMenuBar(m_menuBar);
+    layout()->setMenuBar(m_menuBar);
 
-    m_form = new AddressFormView(controller, grid, this);
-    m_scrollBar = new QScrollBar(Qt::Vertical, m_form);
+    m_scrollBar = new QScrollBar(Qt::Vertical, form());
     m_scrollBar->setObjectName(QStringLiteral("recordScrollBar"));
     m_scrollBar->setRange(0, 1000);
     m_scrollBar->setPageStep(1);
     m_scrollBar->setTracking(false);
     m_scrollBar->setFocusPolicy(Qt::NoFocus);
     const int barWidth = m_scrollBar->sizeHint().width();
-    m_form->setFixedSize(geometry.window.width() + barWidth, geometry.window.height());
+    form()->setFixedSize(geometry.window.width() + barWidth, geometry.window.height());
     m_scrollBar->setGeometry(geometry.window.width(), 0, barWidth, geometry.window.height());
-    layout->addWidget(m_form);
+    form()->setBackdrop([this](QPainter& painter) {
+        raisedFrame(painter, formGeometry(grid()).toolStrip);
+        paintButtonPanel(painter, buttonPanel(grid()));
+    });
 
     buildMenu();
     buildControls();
-    connect(m_form, &AddressFormView::keyTyped, this,
-            [this](const KeyPress& press) { act([&] { m_controller.keyPressed(press); }); });
-    connect(m_form, &AddressFormView::fieldClicked, this,
-            [this](int number) { act([&] { m_controller.fieldClicked(number); }); });
-    connect(m_form, &AddressFormView::caretClicked, this,
-            [this](int column) { act([&] { m_controller.caretClicked(column); }); });
     connect(m_scrollBar, &QScrollBar::actionTriggered, this, [this](int action) {
         // Acted on after the scroll bar has finished its own handling of the click.
         QTimer::singleShot(0, this, [this, action] { scrollAction(action); });
@@ -109,10 +90,9 @@ AddressWindow::AddressWindow(AddressWindowController& controller, QWidget* paren
     });
 
     move(geometry.window.topLeft());
-    m_form->setFocus();
     // A printout shows each address while it runs; the window draws it when the progress window lets events in.
     m_controller.setDisplayListener([this] { showState(); });
-    sync();
+    showState();
 }
 
 AddressWindow::~AddressWindow()
@@ -145,13 +125,9 @@ void AddressWindow::buildMenu()
 
 void AddressWindow::buildControls()
 {
-    const GridMetrics& grid = m_form->grid();
     for (const FormControl& control : formControls()) {
-        auto* button = new QPushButton(m_form);
-        button->setObjectName(QStringLiteral("control%1").arg(control.id, 2, 16, QLatin1Char('0')));
-        button->setFocusPolicy(Qt::NoFocus);
+        auto* button = new QPushButton(form());
         button->setAutoDefault(false);
-        button->setGeometry(controlRect(control, grid));
         if (control.bitmap) {
             const QIcon icon = toolIcon(control.bitmap);
             if (icon.isNull()) {
@@ -167,11 +143,7 @@ void AddressWindow::buildControls()
             button->setText(fromAnsi(m_controller.controlText(control.id)));
         }
         button->setToolTip(controlToolTip(control.id));
-        // Alt + letter is the window's own rule (the first control with that letter), not Qt's.
-        button->setShortcut(QKeySequence());
-        const int id = control.id;
-        connect(button, &QPushButton::clicked, this, [this, id] { act([&] { m_controller.controlPressed(id); }); });
-        m_buttons.insert(id, button);
+        addButton(control.id, button, controlRect(control, grid()));
     }
 }
 
@@ -203,48 +175,12 @@ void AddressWindow::scrollAction(int action)
     });
 }
 
-void AddressWindow::act(const std::function<void()>& action)
-{
-    if (m_ending)
-        return;
-    if (!m_guard.run(action)) {
-        m_ending = true;
-        return;
-    }
-    sync();
-}
-
 void AddressWindow::showState()
 {
-    setWindowTitle(m_controller.caption());
+    GridFormWindow::showState();
     const QSignalBlocker blocker(m_scrollBar);
     if (!m_scrollBar->isSliderDown())
         m_scrollBar->setValue(m_controller.scrollPosition());
-    m_form->update();
-}
-
-void AddressWindow::sync()
-{
-    showState();
-    if (m_controller.closeRequested() && !m_ending) {
-        m_ending = true;
-        done(QDialog::Accepted);
-    }
-}
-
-void AddressWindow::reject()
-{
-    act([&] { m_controller.closeBoxPressed(); });
-}
-
-void AddressWindow::closeEvent(QCloseEvent* event)
-{
-    if (m_ending) {
-        event->accept();
-        return;
-    }
-    event->ignore();
-    act([&] { m_controller.closeBoxPressed(); });
 }
 
 std::int32_t AddressWindow::run(AddressDatabase& db, AddressWindowServices& services,
@@ -255,7 +191,7 @@ std::int32_t AddressWindow::run(AddressDatabase& db, AddressWindowServices& serv
     {
         AddressWindow window(controller, parent);
         window.exec();
-        failure = window.m_guard.failure();
+        failure = window.guard().failure();
     }
     // Keys and clicks typed while the window closed go nowhere: the window is gone and modality ends here.
     controller.finish();

@@ -5,7 +5,7 @@
 namespace kardeno {
 
 SpecialDataWindow::SpecialDataWindow(SpecialDataController& controller, QWidget* parent)
-    : SubWindow(controller, specialDataGeometry, specialDataRegistry, parent)
+    : SubWindow(controller, specialDataWindowRect, parent)
 {
     setObjectName(QStringLiteral("specialDataWindow"));
 }

@@ -1,19 +1,17 @@
 #include "addresswin/ui/MultimediaWindow.h"
 
 #include "addresswin/ui/DesktopSubWindowServices.h"
-#include "addresswin/ui/FormPainting.h"
-#include "addresswin/ui/SubWindowView.h"
+#include "gridform/ui/FormPainting.h"
 
 #include <QPainter>
 
 namespace kardeno {
 
 MultimediaWindow::MultimediaWindow(MultimediaController& controller, std::function<QImage()> picture, QWidget* parent)
-    : SubWindow(controller, multimediaGeometry, multimediaRegistry, parent), m_controller(controller),
-      m_picture(std::move(picture))
+    : SubWindow(controller, multimediaWindowRect, parent), m_controller(controller), m_picture(std::move(picture))
 {
     setObjectName(QStringLiteral("multimediaWindow"));
-    form()->setExtraPainter([this](QPainter& painter) { paintPreview(painter); });
+    form()->setOverlay([this](QPainter& painter) { paintPreview(painter); });
 }
 
 QRect MultimediaWindow::previewRect() const

@@ -1,5 +1,6 @@
 #include "print/ui/LabelSheetDialog.h"
 
+#include "gridform/ui/FormPainting.h"
 #include "platform/Beep.h"
 #include "platform/Help.h"
 #include "platform/ui/FileChoice.h"
@@ -8,27 +9,19 @@
 #include "print/PrinterCatalog.h"
 #include "print/PrinterSlots.h"
 #include "print/PrintoutPreviews.h"
-#include "print/LabelSheetForm.h"
-#include "print/ui/LabelSheetView.h"
 #include "print/ui/PrintPreviewWindow.h"
 #include "print/ui/ProgressWindow.h"
 #include "print/ui/QtPrintDialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFileDialog>
-#include <QPushButton>
+#include <QPainter>
 
 namespace kardeno {
 namespace {
 
 const QString LayoutFileTitle = QStringLiteral("Aufkleberdatei wählen");
-
-GridMetrics gridOf(const QFont& font)
-{
-    const QFontMetrics metrics(font);
-    return GridMetrics{std::max(1, metrics.averageCharWidth()), std::max(1, metrics.lineSpacing())};
-}
 
 QString chooseLayoutFile(QWidget* parent, QFileDialog::AcceptMode mode)
 {
@@ -46,6 +39,31 @@ QString chooseLayoutFile(QWidget* parent, QFileDialog::AcceptMode mode)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+QRectF pixels(const SheetRect<double>& r)
+{
+    return QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom));
+}
+
+// The picture of the sheet: the area inside the margins dotted, the label cells, the used ones crossed out.
+void paintLabelPreview(QPainter& p, const LabelPreview& preview)
+{
+    inputFrame(p, preview.frame);
+    if (!preview.drawn)
+        return;
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(FormColour::Shadow, 1, Qt::DotLine));
+    p.drawRect(pixels(preview.area));
+    p.setPen(QPen(Qt::black, 1));
+    for (std::size_t i = 0; i < preview.cells.size(); ++i) {
+        const QRectF cell = pixels(preview.cells[i].rect);
+        p.drawRect(cell);
+        if (preview.crossed[i]) {
+            p.drawLine(cell.topLeft(), cell.bottomRight());
+            p.drawLine(cell.topRight(), cell.bottomLeft());
+        }
+    }
 }
 
 } // namespace
@@ -123,76 +141,19 @@ void DesktopLabelSheetActions::printSample(const LabelLayout& layout)
 }
 
 LabelSheetDialog::LabelSheetDialog(LabelSheetController& controller, QWidget* parent)
-    : QDialog(parent), m_controller(controller)
+    : GridFormWindow(controller, systemFixedFont(), parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("labelSheetDialog"));
-    setModal(true);
-    setWindowTitle(QStringLiteral("Aufkleberdruck"));
-    setFont(systemFixedFont());
-    const GridMetrics grid = gridOf(font());
-    const QSize size(grid.x(LabelSheetColumns), grid.y(LabelSheetLines));
-
-    m_form = new LabelSheetView(controller, grid, this);
-    m_form->setFixedSize(size);
+    form()->setObjectName(QStringLiteral("labelSheetForm"));
+    const QSize size(grid().x(LabelSheetColumns), grid().y(LabelSheetLines));
+    form()->setFixedSize(size);
     setFixedSize(size);
-    for (const LabelSheetButton& control : labelSheetButtons()) {
-        auto* button = new QPushButton(QString::fromUtf8(control.caption), m_form);
-        button->setObjectName(QStringLiteral("control%1").arg(control.id));
-        button->setAutoDefault(false);
-        button->setFont(QApplication::font()); // the buttons speak in the proportional system font
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setGeometry(labelSheetButtonRect(control, grid));
-        const int id = control.id;
-        connect(button, &QPushButton::clicked, this, [this, id] { act([&] { m_controller.controlPressed(id); }); });
-        m_buttons.insert(id, button);
-    }
-    connect(m_form, &LabelSheetView::keyTyped, this,
-            [this](const KeyPress& press) { act([&] { m_controller.keyPressed(press); }); });
-    connect(m_form, &LabelSheetView::fieldClicked, this,
-            [this](int field) { act([&] { m_controller.fieldClicked(field); }); });
-    connect(m_form, &LabelSheetView::caretClicked, this,
-            [this](int column) { act([&] { m_controller.caretClicked(column); }); });
-    m_form->setFocus();
-}
-
-void LabelSheetDialog::act(const std::function<void()>& action)
-{
-    if (m_ending)
-        return;
-    try {
-        action();
-    } catch (...) {
-        m_failure = std::current_exception();
-        m_ending = true;
-        done(QDialog::Rejected);
-        return;
-    }
-    m_form->update();
-    if (m_controller.closeRequested() && !m_ending) {
-        m_ending = true;
-        done(m_controller.accepted() ? QDialog::Accepted : QDialog::Rejected);
-    }
-}
-
-void LabelSheetDialog::rethrowFailure()
-{
-    if (m_failure)
-        std::rethrow_exception(std::exchange(m_failure, nullptr));
-}
-
-void LabelSheetDialog::reject()
-{
-    act([&] { m_controller.closeBoxPressed(); });
-}
-
-void LabelSheetDialog::closeEvent(QCloseEvent* event)
-{
-    if (m_ending) {
-        event->accept();
-        return;
-    }
-    event->ignore();
-    act([&] { m_controller.closeBoxPressed(); });
+    form()->setOverlay([this](QPainter& painter) {
+        paintLabelPreview(painter, labelPreview(m_controller.layout(), m_controller.pageSize(), grid()));
+    });
+    addButtons(labelSheetButtons());
+    for (const GridButton& control : labelSheetButtons())
+        button(control.id)->setFont(QApplication::font()); // the buttons speak in the proportional system font
 }
 
 bool runLabelSheetDialog(AppContext& context, QWidget* parent)

@@ -1,43 +1,22 @@
 #pragma once
 
+#include "gridform/ui/GridFormWindow.h"
 #include "print/LabelSheetController.h"
-
-#include <QDialog>
-#include <QHash>
-
-#include <exception>
-#include <functional>
-
-class QPushButton;
 
 namespace kardeno {
 
-class LabelSheetView;
-
-// "Aufkleberdruck": draws what its controller holds, forwards the user's acts to it and closes when it asks to.
-// A failure inside an act closes the dialog and is thrown again by rethrowFailure(), after its loop has ended.
-class LabelSheetDialog : public QDialog {
+// "Aufkleberdruck": the form of its controller with the picture of the sheet. A failure inside an act closes the
+// dialog and is thrown again by rethrowFailure(), after its loop has ended.
+class LabelSheetDialog : public GridFormWindow {
     Q_OBJECT
 public:
     explicit LabelSheetDialog(LabelSheetController& controller, QWidget* parent = nullptr);
 
-    LabelSheetView* form() const { return m_form; }
-    QPushButton* button(int id) const { return m_buttons.value(id); }
-    void rethrowFailure();
-
-    void reject() override; // Esc of the dialog itself
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    int closingResult() const override { return m_controller.accepted() ? QDialog::Accepted : QDialog::Rejected; }
 
 private:
-    void act(const std::function<void()>& action);
-
     LabelSheetController& m_controller;
-    LabelSheetView* m_form = nullptr;
-    QHash<int, QPushButton*> m_buttons;
-    std::exception_ptr m_failure;
-    bool m_ending = false;
 };
 
 // The desktop behind the dialog: the file dialogs, the print setup of the label printer and its measure, the help,

@@ -1,45 +1,19 @@
 #pragma once
 
+#include "gridform/ui/GridFormWindow.h"
 #include "settings/SettingsFormController.h"
-#include "platform/ui/ModalGuard.h"
-
-#include <QDialog>
-#include <QHash>
 
 #include <functional>
 
-class QAbstractButton;
-
 namespace kardeno {
 
-class SettingsFormView;
-
-// A settings window ("Absendereingabe", "allgemeine Einstellung", "spezial Einstellung"): draws what its
-// controller holds, forwards the user's acts to it and closes when it asks to. A failure inside an act closes the
-// window and is thrown again by rethrowFailure(), after the window's loop has ended.
-class SettingsWindow : public QDialog {
+// A settings window ("Absendereingabe", "allgemeine Einstellung", "spezial Einstellung"): the form of its
+// controller with the button panel, and the check box "Adressenvergleich" in the general window. A failure inside an
+// act closes the window and is thrown again by rethrowFailure(), after the window's loop has ended.
+class SettingsWindow : public GridFormWindow {
     Q_OBJECT
 public:
     explicit SettingsWindow(SettingsFormController& controller, QWidget* parent = nullptr);
-
-    SettingsFormView* form() const { return m_form; }
-    QAbstractButton* button(int id) const { return m_buttons.value(id); }
-    void rethrowFailure() { m_guard.rethrow(); }
-
-    void reject() override; // Esc of the dialog itself
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    void act(const std::function<void()>& action);
-    void sync();
-
-    SettingsFormController& m_controller;
-    SettingsFormView* m_form = nullptr;
-    QHash<int, QAbstractButton*> m_buttons;
-    ModalGuard m_guard{*this};
-    bool m_ending = false;
 };
 
 // Runs the settings window of that kind until it is closed: " Ü&bernehmen " has saved the configuration,

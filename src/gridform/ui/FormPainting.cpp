@@ -1,4 +1,4 @@
-#include "addresswin/ui/FormPainting.h"
+#include "gridform/ui/FormPainting.h"
 
 #include <QPainter>
 
@@ -37,6 +37,12 @@ void inputFrame(QPainter& p, const QRect& r)
 {
     p.fillRect(r.adjusted(1, 1, 0, 0), FormColour::Light);
     sunkenFrame(p, r);
+}
+
+void paintButtonPanel(QPainter& p, const ButtonPanel& panel)
+{
+    etchedFrame(p, panel.frame, panel.bevel);
+    sunkenFrame(p, panel.strip);
 }
 
 } // namespace kardeno

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gridform/ButtonPanel.h"
+
 #include <QColor>
 #include <QRect>
 
@@ -19,5 +21,7 @@ void raisedFrame(QPainter& painter, const QRect& rect);
 void etchedFrame(QPainter& painter, const QRect& rect, int bevel);
 // An input field: white inside a sunken frame.
 void inputFrame(QPainter& painter, const QRect& rect);
+// The etched frame round the buttons and the sunken strip above them.
+void paintButtonPanel(QPainter& painter, const ButtonPanel& panel);
 
 } // namespace kardeno
