@@ -137,10 +137,7 @@ void LabelSheetController::accept()
 void LabelSheetController::cancel()
 {
     m_closeRequested = true;
-    loadSettings(m_context);
-    // Without a configuration file there is nothing to read again: the values of the opening come back.
-    if (m_context.state.noConfigFound)
-        m_context.settings = m_openedWith;
+    discardSettingsChanges(m_context, m_openedWith);
 }
 
 } // namespace kardeno

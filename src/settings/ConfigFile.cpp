@@ -345,6 +345,13 @@ void loadSettings(AppContext& context)
     saveSettings(context);
 }
 
+void discardSettingsChanges(AppContext& context, const AppSettings& openedWith)
+{
+    loadSettings(context);
+    if (context.state.noConfigFound)
+        context.settings = openedWith;
+}
+
 void saveSettings(const AppContext& context)
 {
     const QString path = QDir(context.state.programDir).filePath(configFileName());

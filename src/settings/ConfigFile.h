@@ -32,6 +32,10 @@ QString configFileName(); // "ZEKKarde.CFG"
 // alert "Die ZEK-Konfigdatei ist fehlerhaft" and rewritten from the values held afterwards. Ends, however it
 // ends, with the context's refreshDatabaseMenu.
 void loadSettings(AppContext& context);
+// Drops what a window changed in the settings ("&Abbruch"): reads the configuration file again. Without one there
+// is nothing to read, and the settings the window opened with come back, so that a cancelled first start keeps the
+// initial settings.
+void discardSettingsChanges(AppContext& context, const AppSettings& openedWith);
 
 // Writes every setting to "ZEKKarde.CFG" in the program directory as an output (OutputFile): the new file takes
 // the old one's place in one step, and the old one stays as it was when it cannot be written whole. Throws

@@ -210,11 +210,7 @@ void SettingsFormController::accept()
 void SettingsFormController::cancel()
 {
     m_closeRequested = true;
-    loadSettings(m_context);
-    // Without a configuration file there is nothing to read again: the values of the opening come back, so that
-    // a cancelled first start keeps the initial settings.
-    if (m_context.state.noConfigFound)
-        m_context.settings = m_openedWith;
+    discardSettingsChanges(m_context, m_openedWith);
 }
 
 void SettingsFormController::clean()
