@@ -79,24 +79,24 @@ FormRenderer::FormRenderer(PrintDevice& device, PrintJobState& job, const Render
 {
 }
 
-int FormRenderer::positionX(double mm) const
+int FormRenderer::positionX(Millimetres mm) const
 {
-    return truncToInt(m_options.cell.offsetX + m_device.dpiX() * mm / 25.4);
+    return truncToInt(m_options.cell.offsetX + mm.toDots(m_device.dpiX()));
 }
 
-int FormRenderer::positionY(double mm) const
+int FormRenderer::positionY(Millimetres mm) const
 {
-    return truncToInt(m_options.cell.offsetY + m_device.dpiY() * mm / 25.4);
+    return truncToInt(m_options.cell.offsetY + mm.toDots(m_device.dpiY()));
 }
 
-int FormRenderer::sizeX(double mm) const
+int FormRenderer::sizeX(Millimetres mm) const
 {
-    return truncToInt(m_device.dpiX() * mm / 25.4);
+    return truncToInt(mm.toDots(m_device.dpiX()));
 }
 
-int FormRenderer::sizeY(double mm) const
+int FormRenderer::sizeY(Millimetres mm) const
 {
-    return truncToInt(m_device.dpiY() * mm / 25.4);
+    return truncToInt(mm.toDots(m_device.dpiY()));
 }
 
 bool FormRenderer::renderFormPage(const QByteArray& text, const RenderOptions& options)
@@ -235,7 +235,8 @@ void FormRenderer::drawPicture(const QByteArray& command, bool ownPicture)
         return;
     }
     ++m_picturesLoaded;
-    const QRectF target(positionX(p[0]), positionY(p[1]), sizeX(p[2]), sizeY(p[3]));
+    const auto mm = [&p](size_t i) { return Millimetres(p[i]); };
+    const QRectF target(positionX(mm(0)), positionY(mm(1)), sizeX(mm(2)), sizeY(mm(3)));
     m_painter->drawImage(target, image);
 }
 
@@ -427,17 +428,18 @@ void FormRenderer::shapeCommand(const QByteArray& command, int kind)
     m_painter->save();
     m_painter->setPen(pen);
     m_painter->setBrush(Qt::NoBrush);
+    const auto mm = [&p](size_t i) { return Millimetres(p[i]); };
     if (kind == Line) {
-        m_painter->drawLine(QPointF(positionX(p[0]), positionY(p[1])), QPointF(positionX(p[2]), positionY(p[3])));
+        m_painter->drawLine(QPointF(positionX(mm(0)), positionY(mm(1))), QPointF(positionX(mm(2)), positionY(mm(3))));
     } else if (kind == Box) {
-        m_painter->drawRect(QRectF(QPointF(positionX(p[0]), positionY(p[1])),
-                                   QPointF(positionX(p[2]), positionY(p[3])))
+        m_painter->drawRect(QRectF(QPointF(positionX(mm(0)), positionY(mm(1))),
+                                   QPointF(positionX(mm(2)), positionY(mm(3))))
                                 .normalized());
     } else {
-        const int cx = positionX(p[0]);
-        const int cy = positionY(p[1]);
-        const int rx = sizeX(p[2]);
-        const int ry = sizeY(p.size() >= 4 ? p[3] : p[2]);
+        const int cx = positionX(mm(0));
+        const int cy = positionY(mm(1));
+        const int rx = sizeX(mm(2));
+        const int ry = sizeY(mm(p.size() >= 4 ? 3 : 2));
         m_painter->drawEllipse(QRectF(cx - rx, cy - ry, 2.0 * rx + 1, 2.0 * ry + 1));
     }
     m_painter->restore();
@@ -489,8 +491,8 @@ void FormRenderer::fontCommand(const QByteArray& command)
         m_w = truncToInt(m_w * std::trunc(m_factor));
         createFont(true);
     } else if (rest.startsWith("HEIGHT:")) {
-        const double h = numberAfterColon(command);
-        if (h <= 0)
+        const Millimetres h(numberAfterColon(command));
+        if (h <= Millimetres())
             return;
         m_w = truncToInt(sizeX(h) * m_factor);
         m_h = truncToInt(sizeY(h) * 1.5);

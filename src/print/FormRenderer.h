@@ -1,6 +1,7 @@
 #pragma once
 
 #include "print/FormFont.h"
+#include "print/Millimetres.h"
 #include "print/PrintDevice.h"
 #include "print/PrintJobState.h"
 
@@ -59,10 +60,10 @@ public:
     bool renderFormPage(const QByteArray& text, const RenderOptions& options);
 
     // Millimetres to device units: positions add the cell offset, sizes do not; both truncated toward zero.
-    int positionX(double mm) const;
-    int positionY(double mm) const;
-    int sizeX(double mm) const;
-    int sizeY(double mm) const;
+    int positionX(Millimetres mm) const;
+    int positionY(Millimetres mm) const;
+    int sizeX(Millimetres mm) const;
+    int sizeY(Millimetres mm) const;
 
     // Metrics of the device's default font, measured by the last call.
     int defaultLineHeight() const { return m_h0; }

@@ -5,6 +5,11 @@
 
 namespace kardeno {
 
+// The one conversion between paper and device resolutions: every length in dots, points or inches is reached
+// through Millimetres.
+inline constexpr double MillimetresPerInch = 25.4;
+inline constexpr double PointsPerInch = 72.0;
+
 // A length on paper in millimetres. Sheet geometry stays in this unit until a device converts it, so a length
 // in millimetres cannot be mixed up with one in device units.
 class Millimetres {
@@ -16,7 +21,9 @@ public:
     // Truncated toward zero, as the sheet rules cut lengths to whole millimetres.
     Millimetres truncated() const { return Millimetres(std::trunc(m_value)); }
     // Device units at dotsPerInch, not truncated.
-    constexpr double toDots(int dotsPerInch) const { return m_value * dotsPerInch / 25.4; }
+    constexpr double toDots(double dotsPerInch) const { return m_value * dotsPerInch / MillimetresPerInch; }
+    constexpr double toInches() const { return m_value / MillimetresPerInch; }
+    constexpr double toPoints() const { return m_value * (PointsPerInch / MillimetresPerInch); }
 
     constexpr Millimetres operator+(Millimetres other) const { return Millimetres(m_value + other.m_value); }
     constexpr Millimetres operator-(Millimetres other) const { return Millimetres(m_value - other.m_value); }

@@ -1,5 +1,6 @@
 #include "print/PdfSpoolDevice.h"
 
+#include "print/Millimetres.h"
 #include "print/SpoolFile.h"
 
 #include <cmath>
@@ -18,11 +19,10 @@ PrintableArea printableArea(const QPageSize& pageSize, QPageLayout::Orientation 
     area.millimetres = QSize(static_cast<int>(printableMm.width()), static_cast<int>(printableMm.height()));
     const QSizeF points = pageSize.size(QPageSize::Point);
     const QSizeF pointsOriented = orientation == QPageLayout::Landscape ? points.transposed() : points;
-    const double pointsPerMm = 72.0 / 25.4;
-    const QSizeF printablePoints(pointsOriented.width() - (marginsMm.left() + marginsMm.right()) * pointsPerMm,
-                                 pointsOriented.height() - (marginsMm.top() + marginsMm.bottom()) * pointsPerMm);
-    area.pixels = QSize(static_cast<int>(std::floor(printablePoints.width() * dpi / 72.0)),
-                        static_cast<int>(std::floor(printablePoints.height() * dpi / 72.0)));
+    const QSizeF printablePoints(pointsOriented.width() - Millimetres(marginsMm.left() + marginsMm.right()).toPoints(),
+                                 pointsOriented.height() - Millimetres(marginsMm.top() + marginsMm.bottom()).toPoints());
+    area.pixels = QSize(static_cast<int>(std::floor(printablePoints.width() * dpi / PointsPerInch)),
+                        static_cast<int>(std::floor(printablePoints.height() * dpi / PointsPerInch)));
     return area;
 }
 

@@ -1,5 +1,7 @@
 #include "print/PreviewDevices.h"
 
+#include "print/Millimetres.h"
+
 #include <QPaintEngine>
 
 #include <climits>
@@ -28,12 +30,10 @@ public:
     void drawTextItem(const QPointF&, const QTextItem&) override {}
 };
 
-constexpr double MmPerInch = 25.4;
-
 // A QImage keeps its resolution in dots per metre.
 int dotsPerMetre(int dpi)
 {
-    return static_cast<int>(std::lround(dpi / 0.0254));
+    return static_cast<int>(std::lround(Millimetres(1000).toDots(dpi)));
 }
 
 } // namespace
@@ -108,8 +108,8 @@ int PageCountingDevice::metric(PaintDeviceMetric metric) const
 
 QSize PageImageDevice::imageSize(const QSizeF& paperMm, int dpi)
 {
-    return QSize(static_cast<int>(std::ceil(paperMm.width() * dpi / MmPerInch - 1e-6)),
-                 static_cast<int>(std::ceil(paperMm.height() * dpi / MmPerInch - 1e-6)));
+    return QSize(static_cast<int>(std::ceil(Millimetres(paperMm.width()).toDots(dpi) - 1e-6)),
+                 static_cast<int>(std::ceil(Millimetres(paperMm.height()).toDots(dpi) - 1e-6)));
 }
 
 PageImageDevice::PageImageDevice(const PrintableArea& area, int dpi) : m_area(area), m_dpi(dpi) {}
@@ -144,8 +144,8 @@ bool PageImageDevice::beginPainting()
         return false;
     m_painter.setRenderHints(QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform |
                              QPainter::LosslessImageRendering);
-    const double pixelsPerMm = m_imageDpi / MmPerInch;
-    m_painter.translate(m_area.marginsMm.left() * pixelsPerMm, m_area.marginsMm.top() * pixelsPerMm);
+    m_painter.translate(Millimetres(m_area.marginsMm.left()).toDots(m_imageDpi),
+                        Millimetres(m_area.marginsMm.top()).toDots(m_imageDpi));
     m_painter.scale(double(m_imageDpi) / m_dpi, double(m_imageDpi) / m_dpi);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "print/PreviewNavigator.h"
 
+#include "print/Millimetres.h"
 #include "print/PreviewPages.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@ namespace {
 // Below this a page is a smudge; above it one page would take hundreds of megabytes.
 constexpr int MinDpi = 8;
 constexpr int MaxDpi = 600;
-constexpr double MmPerInch = 25.4;
 
 } // namespace
 
@@ -115,8 +115,8 @@ QSizeF PreviewNavigator::paperInches() const
     const QSizeF mm = m_pages.paperSizeMm();
     // A paper the setup could not measure is taken as A4, so that the view still has a scale.
     if (mm.width() <= 0 || mm.height() <= 0)
-        return QSizeF(210 / MmPerInch, 297 / MmPerInch);
-    return mm / MmPerInch;
+        return QSizeF(Millimetres(210).toInches(), Millimetres(297).toInches());
+    return QSizeF(Millimetres(mm.width()).toInches(), Millimetres(mm.height()).toInches());
 }
 
 int PreviewNavigator::dpiFor(QSize view, double screenDpi) const
