@@ -2,12 +2,12 @@
 
 #include "addresswin/AddressPrintHooks.h"
 #include "addresswin/AddressWindowServices.h"
-#include "addresswin/SubWindowServices.h"
 #include "addresswin/SimilarAddressQuestion.h"
+#include "addresswin/SubWindowServices.h"
 #include "db/AddressDatabase.h"
 #include "db/SearchScan.h"
 #include "platform/CodePage.h"
-#include "print/PrintCommands.h"
+#include "print/FormPrintCommands.h"
 
 #include <QFileInfo>
 

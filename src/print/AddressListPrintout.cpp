@@ -1,7 +1,7 @@
 #include "print/AddressListPrintout.h"
 
 #include "db/AddressDatabase.h"
-#include "print/PrintCommands.h"
+#include "print/FormPrintCommands.h"
 
 namespace kardeno {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Alerts.h"
-#include "print/PrintCommands.h"
+#include "print/FormPrintCommands.h"
 
 #include <array>
 #include <functional>

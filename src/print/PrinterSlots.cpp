@@ -1,7 +1,7 @@
 #include "print/PrinterSlots.h"
 
 #include "platform/CodePage.h"
-#include "print/PrintCommands.h"
+#include "print/FormPrintCommands.h"
 
 #include <QFileInfo>
 

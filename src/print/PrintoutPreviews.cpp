@@ -1,7 +1,7 @@
 #include "print/PrintoutPreviews.h"
 
 #include "db/AddressDatabase.h"
-#include "print/PrintCommands.h"
+#include "print/FormPrintCommands.h"
 
 #include <cmath>
 

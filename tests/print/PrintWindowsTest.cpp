@@ -1,9 +1,9 @@
 // The print commands as a user meets them: the main window's keys and menu, the address window in print mode,
 // the print range dialog, the file dialogs and "Formulare", driven with real events on the offscreen platform.
 
-#include "TestSupport.h"
 #include "../FileDialogs.h"
 #include "../ModalWindows.h"
+#include "TestSupport.h"
 
 #include "addresswin/ui/AddressWindow.h"
 #include "app/MenuTables.h"
@@ -16,7 +16,7 @@
 #include "platform/ScriptedAlerts.h"
 #include "platform/ui/DesktopHelpViewer.h"
 #include "platform/ui/HelpWindow.h"
-#include "print/PrintCommands.h"
+#include "print/FormPrintCommands.h"
 #include "print/PrinterChoice.h"
 #include "print/ui/FormsDialog.h"
 #include "print/ui/PrintRangeDialog.h"

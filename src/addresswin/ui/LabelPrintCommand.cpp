@@ -2,7 +2,7 @@
 #include "app/CommandTable.h"
 #include "app/MenuTables.h"
 #include "platform/CodePage.h"
-#include "print/PrintCommands.h"
+#include "print/FormPrintCommands.h"
 #include "print/PrinterSlots.h"
 #include "print/ui/LabelSheetDialog.h"
 #include "settings/SettingIndex.h"

@@ -37,7 +37,7 @@ void registerAllCommands(CommandTable& table)
     KARDENO_REGISTER_COMMANDS(registerSettingsCommands);
     KARDENO_REGISTER_COMMANDS(registerAddressListCommands);
     KARDENO_REGISTER_COMMANDS(registerAddressWindowCommands);
-    KARDENO_REGISTER_COMMANDS(registerPrintCommands);
+    KARDENO_REGISTER_COMMANDS(registerPrintSetupCommands);
     KARDENO_REGISTER_COMMANDS(registerAddressPrintCommands);
     KARDENO_REGISTER_COMMANDS(registerLabelCommands);
     KARDENO_REGISTER_COMMANDS(registerAppointmentCommands);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/PrintCommands.h"
+#include "print/FormPrintCommands.h"
 
 class QWidget;
 

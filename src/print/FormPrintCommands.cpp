@@ -1,4 +1,4 @@
-#include "print/PrintCommands.h"
+#include "print/FormPrintCommands.h"
 
 #include "platform/CodePage.h"
 #include "print/PrinterSlots.h"

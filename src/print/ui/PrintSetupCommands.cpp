@@ -1,3 +1,6 @@
+// The print subsystem's own menu commands, "Drucker ein&richten..." and "F&ormulare...", and the hooks through which
+// the address windows print.
+
 #include "app/CommandTable.h"
 #include "app/MenuTables.h"
 #include "print/PrintDialogsLogic.h"
@@ -36,7 +39,7 @@ void runFormsDialog(CommandServices& services)
     dialog.run();
 }
 
-void registerPrintCommands(CommandTable& table)
+void registerPrintSetupCommands(CommandTable& table)
 {
     table.set(MainMenuIndex::PrinterSetup, runPrinterSetup);
     table.set(MainMenuIndex::FormSettings, runFormsDialog);

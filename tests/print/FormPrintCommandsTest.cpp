@@ -2,8 +2,8 @@
 
 #include "platform/CodePage.h"
 #include "platform/ScriptedAlerts.h"
+#include "print/FormPrintCommands.h"
 #include "print/FormsSettings.h"
-#include "print/PrintCommands.h"
 
 #include <gtest/gtest.h>
 
