@@ -43,33 +43,42 @@ inline bool isFifo(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
-// Reads a FIFO to its end in a thread of its own, as another program would.
+// Reads a FIFO to its end in a thread of its own, as another program would. The FIFO is opened at once, with a
+// write end of the test's own beside the reader, so that nothing waits for a writer: a program that wrongly puts a
+// plain file in the FIFO's place makes finish() return what reached the FIFO (nothing) instead of hanging.
 class FifoReader {
 public:
     explicit FifoReader(const QString& path)
-        : m_path(QFile::encodeName(path)), m_thread([this, native = m_path] {
-              const int fd = ::open(native.constData(), O_RDONLY);
+        : m_keeper(::open(QFile::encodeName(path).constData(), O_RDWR)),
+          m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY)), m_thread([this] {
               char buffer[4096];
-              for (ssize_t n = 0; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+              for (ssize_t n = 0; m_fd >= 0 && (n = ::read(m_fd, buffer, sizeof buffer)) > 0;)
                   m_bytes.append(buffer, n);
-              if (fd >= 0)
-                  ::close(fd);
           })
     {
     }
-    // Call when the writer has ended: a reader still waiting for one (nobody wrote) ends too.
+    ~FifoReader()
+    {
+        if (m_thread.joinable())
+            finish();
+    }
+    // Call when the writer has ended: the reader sees the end once the test's own write end is closed too.
     QByteArray finish()
     {
-        const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0)
-            ::close(fd);
+        if (m_keeper >= 0)
+            ::close(m_keeper);
+        m_keeper = -1;
         m_thread.join();
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
         return m_bytes;
     }
 
 private:
     QByteArray m_bytes;
-    QByteArray m_path;
+    int m_keeper;
+    int m_fd;
     std::thread m_thread;
 };
 
