@@ -7,6 +7,7 @@
 #include "db/AddressDatabase.h"
 #include "exchange/ImportRun.h"
 #include "platform/CodePage.h"
+#include "platform/FileLock.h"
 #include "platform/Progress.h"
 
 #include <QFileInfo>
@@ -195,8 +196,14 @@ int importAddresses(BatchContext& batch)
         batch.message(QStringLiteral("Die Importdatei %1 gibt es nicht.").arg(call->file));
         return ExitError;
     }
-    if (QFileInfo::exists(batch.app.state.databasePath) && !batch.checkDatabaseReadable())
-        return ExitError;
+    if (QFileInfo::exists(batch.app.state.databasePath)) {
+        // Checked under the lock the import writes with: another import may be writing the file just now, and its
+        // last record may still be half written.
+        FileLock alone;
+        alone.lockOrThrow(batch.app.state.databasePath, LockMode::Exclusive);
+        if (!batch.checkDatabaseReadable())
+            return ExitError;
+    }
 
     BatchImportDialogs dialogs(QFileInfo(call->file).absoluteFilePath(), call->separator, call->maps, call->defaults);
     AddressDatabase db(batch.app);

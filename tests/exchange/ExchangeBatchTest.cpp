@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace kardeno;
 
 namespace {
@@ -120,6 +124,26 @@ TEST_F(ExchangeBatch, OneImportFieldMappedTwiceIsRefused)
                             QStringLiteral("Name=Name"), QStringLiteral("--map"), QStringLiteral("Name=BETRAG")});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(field(0, AddressRecord::Name), "Meier");
+}
+
+// A database that another import is writing: that program holds it alone, and its last record may be written only in
+// part. The import says that the database is in use instead of calling it no address file, and writes nothing.
+TEST_F(ExchangeBatch, ImportIntoADatabaseAnotherImportWritesIsRefusedAsBusy)
+{
+    const QByteArray halfWritten(AddressRecord::Size + 100, ' ');
+    write(QStringLiteral("Kunden.ADR"), halfWritten);
+    const QString in = write(QStringLiteral("in.txt"), "Name;\nMeier;\n");
+    const int otherImport = ::open(QFile::encodeName(db).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(otherImport, LOCK_EX | LOCK_NB), 0);
+    const BatchRun r = run({QStringLiteral("import"), QStringLiteral("--db"), db, QStringLiteral("--format"),
+                            QStringLiteral("word"), QStringLiteral("--file"), in, QStringLiteral("--map"),
+                            QStringLiteral("Name=Name")});
+    ::close(otherImport);
+    EXPECT_EQ(r.status, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("von einem anderen Programm benutzt!")) && r.err.contains(db))
+        << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("keine ZEK-Kardeno"))) << r.err.toStdString();
+    EXPECT_EQ(read(db), halfWritten);
 }
 
 TEST_F(ExchangeBatch, ExportOfAListFileAndOfAll)
