@@ -84,7 +84,7 @@ private:
 
 FormPrinter::FormPrinter(PrintDevice& device, PrintJobState& job, const FormEnvironment& environment,
                          const RenderServices& services)
-    : m_device(device), m_job(job), m_env(environment), m_services(services), m_renderer(device, job, m_services)
+    : m_job(job), m_env(environment), m_services(services), m_renderer(device, job, m_services)
 {
     m_env.formFiles = &m_formFiles;
 }

@@ -55,7 +55,6 @@ public:
     void printFormCopies(const QString& formPath, std::int32_t recordIndex, int copies);
 
 private:
-    PrintDevice& m_device;
     PrintJobState& m_job;
     FormFileCache m_formFiles; // the forms are read once for the job
     FormEnvironment m_env;
