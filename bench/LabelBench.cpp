@@ -6,7 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/ScriptedAlerts.h"
-#include "print/LabelRun.h"
+#include "print/labels/LabelRun.h"
 
 #include <QFile>
 #include <QGuiApplication>

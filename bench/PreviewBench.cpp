@@ -8,7 +8,7 @@
 #include "db/AddressDatabase.h"
 #include "platform/Clock.h"
 #include "platform/ScriptedAlerts.h"
-#include "print/PreviewPages.h"
+#include "print/preview/PreviewPages.h"
 #include "settings/AppContext.h"
 #include "settings/ConfigFile.h"
 

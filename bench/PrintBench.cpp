@@ -9,9 +9,9 @@
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/ScriptedAlerts.h"
-#include "print/AddressSource.h"
-#include "print/FormPrinter.h"
-#include "print/PrintJob.h"
+#include "print/form/AddressSource.h"
+#include "print/job/FormPrinter.h"
+#include "print/job/PrintJob.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/AddressRangePrint.h"
+#include "print/range/AddressRangePrint.h"
 
 #include <QString>
 

@@ -7,7 +7,7 @@
 #include "db/AddressDatabase.h"
 #include "db/SearchScan.h"
 #include "platform/CodePage.h"
-#include "print/FormPrintCommands.h"
+#include "print/job/FormPrintCommands.h"
 
 #include <QFileInfo>
 

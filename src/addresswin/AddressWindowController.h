@@ -4,7 +4,7 @@
 #include "addresswin/AddressWindowMode.h"
 #include "gridform/GridFormController.h"
 #include "platform/Alerts.h"
-#include "print/AddressRangePrint.h"
+#include "print/range/AddressRangePrint.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "cli/BatchPrintout.h"
 
-#include "print/PrinterSlots.h"
+#include "print/job/PrinterSlots.h"
 
 #include <QDir>
 #include <QFileInfo>

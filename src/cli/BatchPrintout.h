@@ -4,10 +4,10 @@
 #include "cli/Interrupts.h"
 #include "cli/OutputOptions.h"
 #include "cli/PngPages.h"
-#include "print/FormJob.h"
-#include "print/PreviewPages.h"
-#include "print/PrintJob.h"
-#include "print/PrinterCatalog.h"
+#include "print/job/FormJob.h"
+#include "print/job/PrintJob.h"
+#include "print/job/PrinterCatalog.h"
+#include "print/preview/PreviewPages.h"
 
 #include <QString>
 

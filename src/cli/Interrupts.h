@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Progress.h"
-#include "print/PrintJob.h"
+#include "print/job/PrintJob.h"
 
 namespace kardeno {
 

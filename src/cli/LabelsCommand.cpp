@@ -7,10 +7,10 @@
 #include "cli/SelectionOptions.h"
 #include "db/AddressDatabase.h"
 #include "platform/CodePage.h"
-#include "print/LabelLayoutFile.h"
-#include "print/LabelRun.h"
-#include "print/PreviewPages.h"
-#include "print/PrinterSlots.h"
+#include "print/job/PrinterSlots.h"
+#include "print/labels/LabelLayoutFile.h"
+#include "print/labels/LabelRun.h"
+#include "print/preview/PreviewPages.h"
 #include "settings/SettingIndex.h"
 
 #include <optional>

@@ -3,7 +3,7 @@
 #include "cli/Interrupts.h"
 #include "platform/FileError.h"
 #include "platform/OutputFileSet.h"
-#include "print/PreviewPages.h"
+#include "print/preview/PreviewPages.h"
 
 #include <QBuffer>
 #include <QDir>

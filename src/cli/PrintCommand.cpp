@@ -7,10 +7,10 @@
 #include "db/AddressDatabase.h"
 #include "platform/Environment.h"
 #include "platform/FileError.h"
-#include "print/FormExpander.h"
-#include "print/FormJob.h"
-#include "print/PreviewPages.h"
-#include "print/PrinterSlots.h"
+#include "print/form/FormExpander.h"
+#include "print/job/FormJob.h"
+#include "print/job/PrinterSlots.h"
+#include "print/preview/PreviewPages.h"
 
 #include <QDir>
 #include <QFileInfo>

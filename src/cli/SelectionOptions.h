@@ -3,7 +3,7 @@
 #include "cli/CommandOptions.h"
 #include "db/AddressRecord.h"
 #include "platform/ProgramInputs.h"
-#include "print/PrintSelection.h"
+#include "print/job/PrintSelection.h"
 
 #include <QString>
 

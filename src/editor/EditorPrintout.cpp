@@ -1,8 +1,8 @@
 #include "editor/EditorPrintout.h"
 
 #include "platform/Environment.h"
-#include "print/PrinterSlots.h"
-#include "print/TextPrintout.h"
+#include "print/job/PrinterSlots.h"
+#include "print/job/TextPrintout.h"
 #include "settings/AppContext.h"
 #include "settings/SettingIndex.h"
 

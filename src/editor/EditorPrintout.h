@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/FormJob.h"
+#include "print/job/FormJob.h"
 
 #include <QByteArray>
 #include <QString>

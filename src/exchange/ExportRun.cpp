@@ -7,8 +7,8 @@
 #include "platform/CodePage.h"
 #include "platform/FileError.h"
 #include "platform/OutputFile.h"
-#include "print/AddressSource.h"
-#include "print/FormPrinter.h"
+#include "print/form/AddressSource.h"
+#include "print/job/FormPrinter.h"
 #include "settings/SettingIndex.h"
 #include "settings/StateFiles.h"
 

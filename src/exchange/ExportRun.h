@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ProgramInputs.h"
-#include "print/FormExpander.h"
+#include "print/form/FormExpander.h"
 
 #include <QList>
 #include <QString>

@@ -5,8 +5,8 @@
 #include "AddressWindowFixture.h"
 
 #include "addresswin/AddressPrintHooks.h"
-#include "print/AddressRangePrint.h"
-#include "print/PreviewPages.h"
+#include "print/preview/PreviewPages.h"
+#include "print/range/AddressRangePrint.h"
 
 #include <QGuiApplication>
 #include <QProcess>

@@ -6,7 +6,7 @@
 #include "editor/EditorPrintout.h"
 #include "platform/Environment.h"
 #include "platform/ScriptedAlerts.h"
-#include "print/PrinterSlots.h"
+#include "print/job/PrinterSlots.h"
 #include "settings/AppContext.h"
 
 #include <QProcess>

@@ -3,7 +3,7 @@
 #include "db/AddressDatabase.h"
 #include "platform/CodePage.h"
 #include "platform/ScriptedAlerts.h"
-#include "print/AddressListPrintout.h"
+#include "print/job/AddressListPrintout.h"
 #include "settings/AppContext.h"
 
 #include <QDir>

@@ -2,9 +2,9 @@
 #include "TestSupport.h"
 
 #include "platform/ScriptedAlerts.h"
-#include "print/BitmapFile.h"
-#include "print/FormPrinter.h"
-#include "print/FormRenderer.h"
+#include "print/job/FormPrinter.h"
+#include "print/render/BitmapFile.h"
+#include "print/render/FormRenderer.h"
 #include "settings/AppContext.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/PreviewPages.h"
+#include "print/preview/PreviewPages.h"
 
 #include <QPainter>
 #include <QThread>

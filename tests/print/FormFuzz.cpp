@@ -4,9 +4,9 @@
 #include "TestSupport.h"
 
 #include "platform/ScriptedAlerts.h"
-#include "print/FormExpander.h"
-#include "print/FormRenderer.h"
-#include "print/PdfSpoolDevice.h"
+#include "print/form/FormExpander.h"
+#include "print/render/FormRenderer.h"
+#include "print/render/PdfSpoolDevice.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,12 +1,12 @@
 #include "RecordingDevice.h"
-#include "platform/Beep.h"
 #include "TestSupport.h"
+#include "platform/Beep.h"
 
 #include "../db/DbTestSupport.h"
-#include "print/FormJob.h"
-#include "print/FormPrinter.h"
-#include "print/LabelSheet.h"
-#include "print/PrintSelection.h"
+#include "print/job/FormJob.h"
+#include "print/job/FormPrinter.h"
+#include "print/job/PrintSelection.h"
+#include "print/render/LabelSheet.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/ScriptedAlerts.h"
-#include "print/FormExpander.h"
-#include "print/FormFields.h"
-#include "print/FormText.h"
+#include "print/form/FormExpander.h"
+#include "print/form/FormFields.h"
+#include "print/form/FormText.h"
 
 #include <QBuffer>
 #include <QDir>

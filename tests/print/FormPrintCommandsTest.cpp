@@ -2,8 +2,8 @@
 
 #include "platform/CodePage.h"
 #include "platform/ScriptedAlerts.h"
-#include "print/FormPrintCommands.h"
-#include "print/FormsSettings.h"
+#include "print/job/FormPrintCommands.h"
+#include "print/job/FormsSettings.h"
 
 #include <gtest/gtest.h>
 

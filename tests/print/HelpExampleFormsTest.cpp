@@ -4,7 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/ScriptedAlerts.h"
-#include "print/FormExpander.h"
+#include "print/form/FormExpander.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -3,9 +3,9 @@
 
 #include "../FileSizeLimit.h"
 #include "../db/DbTestSupport.h"
-#include "print/LabelLayoutFile.h"
-#include "print/LabelLayoutRules.h"
-#include "print/LabelRun.h"
+#include "print/labels/LabelLayoutFile.h"
+#include "print/labels/LabelLayoutRules.h"
+#include "print/labels/LabelRun.h"
 
 #include <QBuffer>
 #include <QFileDevice>

@@ -1,10 +1,10 @@
-#include "print/ui/LabelSheetDialog.h"
 #include "gridform/ui/GridFormView.h"
 #include "platform/RecordingHelpViewer.h"
 #include "platform/ScriptedAlerts.h"
-#include "print/LabelLayoutFile.h"
-#include "print/LabelSheetController.h"
-#include "print/LabelSheetForm.h"
+#include "print/labels/LabelLayoutFile.h"
+#include "print/labels/LabelSheetController.h"
+#include "print/labels/LabelSheetForm.h"
+#include "print/ui/LabelSheetDialog.h"
 #include "settings/ConfigFile.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 // The picture of the sheet in "Aufkleberdruck": the page scaled into its frame on the character grid.
-#include "print/LabelSheetForm.h"
+#include "print/labels/LabelSheetForm.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/ScriptedAlerts.h"
-#include "print/LabelLayoutFile.h"
-#include "print/PreviewPages.h"
+#include "print/labels/LabelLayoutFile.h"
+#include "print/preview/PreviewPages.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "print/Millimetres.h"
+#include "print/render/Millimetres.h"
 
 #include "../CaseName.h"
 

@@ -3,7 +3,7 @@
 
 #include "FakePreviewPages.h"
 
-#include "print/PreviewNavigator.h"
+#include "print/preview/PreviewNavigator.h"
 
 #include <gtest/gtest.h>
 

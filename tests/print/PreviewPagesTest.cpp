@@ -4,9 +4,9 @@
 #include "platform/Beep.h"
 #include "platform/CodePage.h"
 #include "platform/Environment.h"
-#include "print/LabelRun.h"
-#include "print/PreviewPages.h"
-#include "print/TextPrintout.h"
+#include "print/job/TextPrintout.h"
+#include "print/labels/LabelRun.h"
+#include "print/preview/PreviewPages.h"
 
 #include <QDir>
 #include <QFile>

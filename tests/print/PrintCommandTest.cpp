@@ -7,8 +7,8 @@
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/ScriptedAlerts.h"
-#include "print/PreviewPages.h"
-#include "print/PrinterCatalog.h"
+#include "print/job/PrinterCatalog.h"
+#include "print/preview/PreviewPages.h"
 
 #include <QBuffer>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "platform/RecordingHelpViewer.h"
 #include "platform/ScriptedAlerts.h"
-#include "print/PrintDialogsLogic.h"
+#include "print/job/PrintDialogsLogic.h"
 #include "print/ui/PrintRangeDialog.h"
 #include "print/ui/PrinterSetupDialog.h"
 #include "print/ui/ProgressWindow.h"

@@ -1,11 +1,11 @@
-#include "TestSupport.h"
 #include "../FileSizeLimit.h"
+#include "TestSupport.h"
 
 #include "platform/FileError.h"
 #include "platform/ScriptedAlerts.h"
-#include "print/FormPrinter.h"
-#include "print/PrintJob.h"
-#include "print/PrinterSlots.h"
+#include "print/job/FormPrinter.h"
+#include "print/job/PrintJob.h"
+#include "print/job/PrinterSlots.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/PrintDevice.h"
+#include "print/render/PrintDevice.h"
 
 #include <QColor>
 #include <QFont>

@@ -2,7 +2,7 @@
 #include "TestSupport.h"
 
 #include "platform/ScriptedAlerts.h"
-#include "print/FormRenderer.h"
+#include "print/render/FormRenderer.h"
 
 #include <QFontMetricsF>
 #include <QImage>

@@ -6,7 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/ScriptedAlerts.h"
-#include "print/FormPrinter.h"
+#include "print/job/FormPrinter.h"
 
 #include <QFontMetricsF>
 

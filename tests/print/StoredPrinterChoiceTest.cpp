@@ -2,7 +2,7 @@
 // and its paper), and confirming them unchanged gives back that same choice, whatever printers the system has.
 #include "../ModalWindows.h"
 #include "platform/QtTranslation.h"
-#include "print/PrinterCatalog.h"
+#include "print/job/PrinterCatalog.h"
 #include "print/ui/QtPrintDialogs.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/AddressRecord.h"
-#include "print/AddressSource.h"
+#include "print/form/AddressSource.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "addresswin/ui/AddressEditCommand.h"
 #include "app/CommandTable.h"
 #include "app/MenuTables.h"
-#include "print/FormPrintCommands.h"
+#include "print/job/FormPrintCommands.h"
 #include "print/ui/FormFileDialogs.h"
 
 namespace kardeno {

@@ -1,13 +1,13 @@
 #include "addresswin/ui/DesktopAddressServices.h"
 
 #include "addresswin/ui/AddressListWindow.h"
+#include "addresswin/ui/CustomerSupplementWindow.h"
 #include "addresswin/ui/MultimediaWindow.h"
 #include "addresswin/ui/PictureWindow.h"
-#include "addresswin/ui/CustomerSupplementWindow.h"
 #include "platform/Beep.h"
 #include "platform/Help.h"
 #include "platform/SoundPlayer.h"
-#include "print/BitmapFile.h"
+#include "print/render/BitmapFile.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -4,7 +4,7 @@
 #include "platform/Beep.h"
 #include "platform/SoundPlayer.h"
 #include "platform/ui/FileChoice.h"
-#include "print/BitmapFile.h"
+#include "print/render/BitmapFile.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -2,8 +2,8 @@
 #include "app/CommandTable.h"
 #include "app/MenuTables.h"
 #include "platform/CodePage.h"
-#include "print/FormPrintCommands.h"
-#include "print/PrinterSlots.h"
+#include "print/job/FormPrintCommands.h"
+#include "print/job/PrinterSlots.h"
 #include "print/ui/LabelSheetDialog.h"
 #include "settings/SettingIndex.h"
 

@@ -2,8 +2,8 @@
 
 #include "db/AddressDatabase.h"
 #include "platform/Alerts.h"
-#include "print/AddressListPrintout.h"
-#include "print/PrinterSlots.h"
+#include "print/job/AddressListPrintout.h"
+#include "print/job/PrinterSlots.h"
 #include "print/ui/ProgressWindow.h"
 #include "print/ui/QtPrintDialogs.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/FormPrintCommands.h"
+#include "print/job/FormPrintCommands.h"
 
 class QWidget;
 

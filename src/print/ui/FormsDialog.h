@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/ModalGuard.h"
-#include "print/FormsSettings.h"
+#include "print/job/FormsSettings.h"
 
 #include <QDialog>
 #include <QHash>

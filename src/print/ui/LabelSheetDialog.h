@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gridform/ui/GridFormWindow.h"
-#include "print/LabelSheetController.h"
+#include "print/labels/LabelSheetController.h"
 
 namespace kardeno {
 

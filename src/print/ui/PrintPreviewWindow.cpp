@@ -1,6 +1,6 @@
 #include "print/ui/PrintPreviewWindow.h"
 
-#include "print/PreviewPages.h"
+#include "print/preview/PreviewPages.h"
 #include "print/ui/PreviewPageView.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/ModalGuard.h"
-#include "print/PreviewNavigator.h"
+#include "print/preview/PreviewNavigator.h"
 
 #include <QDialog>
 #include <QElapsedTimer>

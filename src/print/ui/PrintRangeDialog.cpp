@@ -2,7 +2,7 @@
 
 #include "platform/Beep.h"
 #include "platform/Help.h"
-#include "print/PreviewPages.h"
+#include "print/preview/PreviewPages.h"
 #include "print/ui/PrintPreviewWindow.h"
 
 #include <QGroupBox>

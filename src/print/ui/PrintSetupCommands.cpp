@@ -3,7 +3,7 @@
 
 #include "app/CommandTable.h"
 #include "app/MenuTables.h"
-#include "print/PrintDialogsLogic.h"
+#include "print/job/PrintDialogsLogic.h"
 #include "print/ui/AddressListPrinting.h"
 #include "print/ui/AddressRangePrinting.h"
 #include "print/ui/FormFileDialogs.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/ModalGuard.h"
-#include "print/PrintDialogsLogic.h"
+#include "print/job/PrintDialogsLogic.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/PrintJob.h"
+#include "print/job/PrintJob.h"
 
 #include <QWidget>
 

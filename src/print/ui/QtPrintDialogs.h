@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/PrinterSlots.h"
+#include "print/job/PrinterSlots.h"
 
 class QWidget;
 
