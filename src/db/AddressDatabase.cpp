@@ -1,5 +1,6 @@
 #include "db/AddressDatabase.h"
 
+#include "db/RecordScan.h"
 #include "platform/CodePage.h"
 #include "platform/FileError.h"
 #include "settings/NumberText.h"
@@ -64,6 +65,9 @@ QByteArray customerNumberText(double number)
 {
     if (!std::isfinite(number) || std::fabs(number) >= 1e15)
         return "0";
+    // Whole numbers below 10^12 are written as plain decimal digits by formatNumber() too, without its printf.
+    if (std::fabs(number) < 1e12 && number == std::trunc(number))
+        return QByteArray::number(static_cast<qint64>(number));
     return formatNumber(number);
 }
 
@@ -137,6 +141,19 @@ void AddressDatabase::close()
             file->close();
     }
     m_lock.unlock();
+    m_today.clear();
+}
+
+void AddressDatabase::holdForRun()
+{
+    mainFile().holdLength();
+    specialFile().holdLength();
+    m_today = toAnsi(m_context.clock->dateText());
+}
+
+QByteArray AddressDatabase::todayText() const
+{
+    return m_today.isEmpty() ? toAnsi(m_context.clock->dateText()) : m_today;
 }
 
 std::int32_t AddressDatabase::recordCount() { return mainFile().count(); }
@@ -148,29 +165,44 @@ bool AddressDatabase::writeRecord(RecordFile& file, std::int32_t index, const QB
 {
     if (file.write(index, bytes.constData()))
         return true;
+    reportWriteFailure(file);
+    return false;
+}
+
+void AddressDatabase::reportWriteFailure(const RecordFile& file)
+{
     MessageDetail detail;
     detail.errorCode = file.lastError();
     detail.errorText = systemErrorText(file.lastError()) + QStringLiteral(": ") + file.path();
     showMessage(*m_context.alerts, ButtonSet::Cancel, Message::DataNotSaved, detail);
-    return false;
 }
 
 // ---- main records ----
 
 void AddressDatabase::clearAddress()
 {
-    address.bytes.fill(' ');
-    address.setField(AddressRecord::Umsatz, "0");
-    address.setField(AddressRecord::Kontakt, toAnsi(m_context.clock->dateText()));
-    writeInt16(address.bytes, AddressRecord::ReservedWordOffset, 0);
-    address.setSpecialLink(-1);
+    std::int32_t count = -1; // no count: the number is "0"
     if (m_context.settings.automaticNumbering()) {
-        QByteArray number = "0";
         try {
-            number = customerNumberText(double(recordCount()) + m_context.settings.firstCustomerNumber);
+            count = recordCount();
         } catch (const FileError&) {
             m_context.state.openingDatabaseFile = false;
         }
+    }
+    clearAddressCounting(count);
+}
+
+void AddressDatabase::clearAddressCounting(std::int32_t recordCount)
+{
+    address.bytes.fill(' ');
+    address.setField(AddressRecord::Umsatz, "0");
+    address.setField(AddressRecord::Kontakt, todayText());
+    writeInt16(address.bytes, AddressRecord::ReservedWordOffset, 0);
+    address.setSpecialLink(-1);
+    if (m_context.settings.automaticNumbering()) {
+        const QByteArray number =
+            recordCount < 0 ? QByteArray("0")
+                            : customerNumberText(double(recordCount) + m_context.settings.firstCustomerNumber);
         address.setField(AddressRecord::Kundennummer, number);
     }
 }
@@ -218,11 +250,8 @@ int AddressDatabase::readAddressBlock(std::int32_t first, int count, QByteArray&
 
 bool AddressDatabase::isAlmostEmpty() const
 {
-    for (auto field : {AddressRecord::Firma, AddressRecord::Name, AddressRecord::Vorname, AddressRecord::Strasse}) {
-        if (!address.trimmed(field).isEmpty())
-            return false;
-    }
-    return !address.isDeleted();
+    const char* record = address.bytes.constData();
+    return isAlmostEmptyRecord(record) && !isDeletedRecord(record);
 }
 
 StoreResult AddressDatabase::writeAddress(std::int32_t index)

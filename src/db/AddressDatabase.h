@@ -62,10 +62,19 @@ public:
     std::int32_t multimediaCount();
     qint64 mainFileLength();
 
+    // For one run through the database (an import that holds it alone, an export that reads it once): the lengths
+    // of the main and special-data files are read now and kept (RecordFile::holdLength()), and today's date for new
+    // addresses is read once. Both are given up by close().
+    void holdForRun();
+
     // Main records.
     void readAddress(std::int32_t index);  // fills address, sets newSlot
     StoreResult writeAddress(std::int32_t index); // the almost-empty rule (message 28), message 2 on a failure
     void clearAddress();
+    // clearAddress() for a main file of recordCount records, without asking the file.
+    void clearAddressCounting(std::int32_t recordCount);
+    // The address buffer holds no Firma, Name, Vorname or Straße and is not deleted.
+    bool isAlmostEmpty() const;
     std::int32_t findFreeAddress();        // also sets currentRecord; leaves the buffers alone
     // Reads record index into a record of the caller's, leaving the buffers alone; false past the end.
     bool peekAddress(std::int32_t index, AddressRecord& out);
@@ -100,14 +109,18 @@ public:
 
     AppContext& context() { return m_context; }
 
-private:
+    // The files themselves, opened when needed, for whole blocks of records.
     RecordFile& mainFile();
     RecordFile& specialFile();
+    // Message 2 for a failed write of the file, with the system's reason (RecordFile::lastError()).
+    void reportWriteFailure(const RecordFile& file);
+
+private:
     RecordFile& multimediaFile();
     void openFile(RecordFile& file, const QString& path);
     void lockMainFile();
     bool writeRecord(RecordFile& file, std::int32_t index, const QByteArray& bytes);
-    bool isAlmostEmpty() const;
+    QByteArray todayText() const;
     // The first free optional slot at or after hint (owner -1), or the record count.
     std::int32_t findFreeSlot(RecordFile& file, qint32& hint);
     bool linkInRange(RecordFile& file, std::int32_t link);
@@ -118,6 +131,7 @@ private:
     std::unique_ptr<RecordFile> m_main;
     std::unique_ptr<RecordFile> m_special;
     std::unique_ptr<RecordFile> m_multimedia;
+    QByteArray m_today; // kept for a run (holdForRun()); empty: the clock is asked
 };
 
 } // namespace kardeno

@@ -1,5 +1,6 @@
 #include "db/AddressRecord.h"
 
+#include "db/RecordScan.h"
 #include "platform/CodePage.h"
 
 #include <QtEndian>
@@ -15,9 +16,9 @@ QByteArray readTextField(const QByteArray& buffer, int offset, int size)
     return QByteArray(start, length);
 }
 
-void writeTextField(QByteArray& buffer, int offset, int size, const QByteArray& text)
+void writeTextField(QByteArray& buffer, int offset, int size, QByteArrayView text)
 {
-    const int length = std::min<int>(text.size(), size - 1);
+    const int length = std::min<int>(int(text.size()), size - 1);
     char* start = buffer.data() + offset;
     std::copy_n(text.constData(), length, start);
     start[length] = '\0';
@@ -63,7 +64,7 @@ const QByteArray& AddressRecord::deletedMarkAnsi()
 
 bool AddressRecord::isDeleted() const
 {
-    return trimmed(Kundennummer) == deletedMarkAnsi();
+    return isDeletedRecord(bytes.constData());
 }
 
 } // namespace kardeno

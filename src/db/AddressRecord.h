@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <array>
 #include <cstdint>
@@ -16,7 +17,7 @@ struct TextSlot {
 // Reads the bytes up to the first zero byte, at most size bytes.
 QByteArray readTextField(const QByteArray& buffer, int offset, int size);
 // Writes the text cut to size - 1 bytes and one zero byte; the bytes after the zero keep their contents.
-void writeTextField(QByteArray& buffer, int offset, int size, const QByteArray& text);
+void writeTextField(QByteArray& buffer, int offset, int size, QByteArrayView text);
 
 std::int32_t readInt32(const QByteArray& buffer, int offset);
 void writeInt32(QByteArray& buffer, int offset, std::int32_t value);
@@ -74,7 +75,7 @@ struct AddressRecord {
 
     QByteArray field(Field f) const { return readTextField(bytes, Slots[f].offset, Slots[f].size); }
     QByteArray trimmed(Field f) const { return field(f).trimmed(); }
-    void setField(Field f, const QByteArray& text) { writeTextField(bytes, Slots[f].offset, Slots[f].size, text); }
+    void setField(Field f, QByteArrayView text) { writeTextField(bytes, Slots[f].offset, Slots[f].size, text); }
 
     std::int32_t specialLink() const { return readInt32(bytes, SpecialLinkOffset); }
     void setSpecialLink(std::int32_t index) { writeInt32(bytes, SpecialLinkOffset, index); }
@@ -99,7 +100,7 @@ struct SpecialRecord {
     QByteArray bytes = QByteArray(Size, ' ');
 
     QByteArray field(Field f) const { return readTextField(bytes, Slots[f].offset, Slots[f].size); }
-    void setField(Field f, const QByteArray& text) { writeTextField(bytes, Slots[f].offset, Slots[f].size, text); }
+    void setField(Field f, QByteArrayView text) { writeTextField(bytes, Slots[f].offset, Slots[f].size, text); }
     std::int32_t owner() const { return readInt32(bytes, OwnerOffset); }
     void setOwner(std::int32_t index) { writeInt32(bytes, OwnerOffset, index); }
     std::int8_t vk() const { return static_cast<std::int8_t>(bytes[VkOffset]); }

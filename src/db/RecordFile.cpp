@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -70,6 +71,7 @@ void RecordFile::close()
     m_fd = -1;
     m_absent = false;
     m_writeError = 0;
+    m_heldLength = -1;
 }
 
 bool RecordFile::identity(dev_t& device, ino_t& inode) const
@@ -86,12 +88,35 @@ qint64 RecordFile::length() const
 {
     if (m_absent)
         return 0;
+    if (m_heldLength >= 0)
+        return m_heldLength;
     struct stat info {};
     if (m_fd < 0 || ::fstat(m_fd, &info) != 0) {
         const int error = m_fd < 0 ? EBADF : errno;
         throw FileError::onPath(error, m_path);
     }
     return info.st_size;
+}
+
+void RecordFile::holdLength()
+{
+    m_heldLength = -1;
+    m_heldLength = length();
+}
+
+bool RecordFile::currentLength(qint64& length)
+{
+    if (m_heldLength >= 0) {
+        length = m_heldLength;
+        return true;
+    }
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0) {
+        m_lastError = errno;
+        return false;
+    }
+    length = info.st_size;
+    return true;
 }
 
 std::int32_t RecordFile::count() const
@@ -127,43 +152,60 @@ int RecordFile::read(std::int32_t index, char* out, int records)
     return int(done / m_recordSize);
 }
 
-bool RecordFile::write(std::int32_t index, const char* data)
+int RecordFile::writeRecords(std::int32_t index, const char* data, int records)
 {
     m_lastError = m_writeError;
     if (m_writeError != 0)
-        return false;
-    if (m_fd < 0 || index < 0) {
+        return 0;
+    if (m_fd < 0 || index < 0 || records <= 0) {
         m_lastError = m_fd < 0 ? EBADF : EINVAL;
-        return false;
+        return 0;
     }
-    struct stat info {};
-    if (::fstat(m_fd, &info) != 0) {
-        m_lastError = errno;
-        return false;
-    }
-    const off_t previousLength = info.st_size;
+    qint64 previousLength = 0;
+    if (!currentLength(previousLength))
+        return 0;
     const off_t start = off_t(index) * m_recordSize;
     // A write beyond the end would leave a hole of zero bytes that reads back as records nobody wrote.
     if (start > previousLength) {
         m_lastError = EINVAL;
-        return false;
+        return 0;
     }
+    const qint64 wanted = qint64(records) * m_recordSize;
     qint64 done = 0;
-    while (done < m_recordSize) {
-        const ssize_t n = ::pwrite(m_fd, data + done, size_t(m_recordSize - done), start + done);
+    while (done < wanted) {
+        const ssize_t n = ::pwrite(m_fd, data + done, size_t(wanted - done), start + done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
             m_lastError = n < 0 ? errno : EIO;
-            // A record that only partly reached the end of the file is taken back.
-            if (start + m_recordSize > previousLength) {
-                const int truncated = ::ftruncate(m_fd, previousLength);
-                Q_UNUSED(truncated);
-            }
-            return false;
+            break;
         }
         done += n;
     }
+    const int complete = int(done / m_recordSize);
+    const qint64 kept = std::max<qint64>(previousLength, start + qint64(complete) * m_recordSize);
+    if (done < wanted && start + done > kept) {
+        const int truncated = ::ftruncate(m_fd, kept);
+        Q_UNUSED(truncated);
+    }
+    if (m_heldLength >= 0)
+        m_heldLength =
+            std::max<qint64>(previousLength, start + (done == wanted ? wanted : qint64(complete) * m_recordSize));
+    return complete;
+}
+
+bool RecordFile::truncateRecords(std::int32_t records)
+{
+    m_lastError = m_writeError;
+    if (m_writeError != 0)
+        return false;
+    const qint64 length = qint64(records) * m_recordSize;
+    if (m_fd < 0 || records < 0 || ::ftruncate(m_fd, length) != 0) {
+        m_lastError = m_fd < 0 ? EBADF : (records < 0 ? EINVAL : errno);
+        return false;
+    }
+    if (m_heldLength >= 0)
+        m_heldLength = length;
     return true;
 }
 

@@ -18,7 +18,8 @@ enum class FileAccess {
 };
 
 // One file of fixed-size records. Every read and write is one positioned system call; nothing is buffered, so
-// every operation sees the others' writes.
+// every operation sees the others' writes. A run that holds the file alone (or reads it once through) may keep its
+// length in memory instead (holdLength()).
 class RecordFile {
 public:
     explicit RecordFile(int recordSize) : m_recordSize(recordSize) {}
@@ -41,11 +42,22 @@ public:
     qint64 length() const;       // throws FileError when the length cannot be read
     std::int32_t count() const;  // whole records in the file
 
+    // From now until close(), the length is asked of the system once and then kept up to date by this object's own
+    // writes, so that counting and writing cost no system call for it. Only for a run that holds the file alone, or
+    // that need not see other programs' writes. Throws FileError when the length cannot be read.
+    void holdLength();
+
     // Reads `records` consecutive records starting at index into out; returns how many were read completely
     // (fewer at the end of the file or after a read error, see lastError()).
     int read(std::int32_t index, char* out, int records = 1);
     // Writes one record at index. On failure the file keeps its previous length and false is returned.
-    bool write(std::int32_t index, const char* data);
+    bool write(std::int32_t index, const char* data) { return writeRecords(index, data, 1) == 1; }
+    // Writes `records` consecutive records starting at index with one positioned write; returns how many reached the
+    // file completely. A record that only partly reached the end of the file is taken back, so that the file keeps
+    // whole records; lastError() tells why the rest failed.
+    int writeRecords(std::int32_t index, const char* data, int records);
+    // Cuts the file to its first `records` records. False (see lastError()) when that fails.
+    bool truncateRecords(std::int32_t records);
 
     // An exclusive advisory lock (flock) on the open file, for a read, check and write that no other opening of
     // the file (in this or another program) may come between. Waits up to waitMilliseconds for another holder;
@@ -58,11 +70,15 @@ public:
     [[noreturn]] void throwLastError() const;
 
 private:
+    // The length as the system or the held length gives it; false with lastError() when it cannot be read.
+    bool currentLength(qint64& length);
+
     int m_recordSize;
     int m_fd = -1;
     bool m_absent = false; // opened read-only but missing: an empty file
     int m_writeError = 0;  // why writes are refused
     int m_lastError = 0;
+    qint64 m_heldLength = -1; // the kept length (holdLength()); -1: asked of the system each time
     QString m_path;
 };
 

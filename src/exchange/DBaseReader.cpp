@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace kardeno {
 namespace {
 
@@ -13,19 +15,31 @@ bool readAt(QIODevice& device, qint64 offset, QByteArray& out, qint64 length)
     return device.read(out.data(), length) == length;
 }
 
+// Appends the date as day.month.year (the last two characters, the fifth and sixth, the first four), or today when
+// it holds nothing but blanks and zeros. Some writers (Perl's XBase) store an empty date as "0" instead of blanks.
+void appendDate(QByteArrayView stored, QByteArrayView today, QByteArray& out)
+{
+    const bool empty = std::all_of(stored.begin(), stored.end(), [](char c) { return c == ' ' || c == '0'; });
+    if (empty) {
+        out.append(today);
+        return;
+    }
+    const qsizetype n = stored.size();
+    out.append(stored.last(std::min<qsizetype>(2, n)));
+    out.append('.');
+    if (n > 4)
+        out.append(stored.sliced(4, std::min<qsizetype>(2, n - 4)));
+    out.append('.');
+    out.append(stored.first(std::min<qsizetype>(4, n)));
+}
+
 } // namespace
 
 QByteArray DBaseReader::dateValue(const QByteArray& stored, const QByteArray& today)
 {
-    // Some writers (Perl's XBase) store an empty date as "0" instead of blanks.
-    bool empty = true;
-    for (char c : stored) {
-        if (c != ' ' && c != '0')
-            empty = false;
-    }
-    if (empty)
-        return today;
-    return stored.right(2) + '.' + stored.mid(4, 2) + '.' + stored.left(4);
+    QByteArray out;
+    appendDate(stored, today, out);
+    return out;
 }
 
 ImportFields DBaseReader::readFields()
@@ -62,32 +76,67 @@ ImportFields DBaseReader::readFields()
     if (valueBytes > m_recordSize)
         return {};
     m_fields = fields;
+    m_dates.assign(fields.size(), QByteArray());
+    for (QByteArray& date : m_dates)
+        date.reserve(std::max<qsizetype>(10, m_today.size()));
     return fields;
 }
 
-ImportReader::Next DBaseReader::next(ImportValues& values)
+const char* DBaseReader::currentRecord()
+{
+    if (m_record < m_blockFirst || m_record >= m_blockFirst + m_blockRecords) {
+        const qint64 wanted =
+            std::min<qint64>(std::max<qint64>(1, BlockBytes / m_recordSize), qint64(m_recordCount) - m_record);
+        m_block.resize(wanted * m_recordSize);
+        m_blockFirst = m_record;
+        m_blockRecords = 0;
+        if (!m_device.seek(m_record * qint64(m_recordSize) + m_headerSize))
+            return nullptr;
+        const qint64 got = m_device.read(m_block.data(), m_block.size());
+        m_blockRecords = std::max<qint64>(got, 0) / m_recordSize;
+        if (m_blockRecords == 0)
+            return nullptr;
+    }
+    return m_block.constData() + (m_record - m_blockFirst) * m_recordSize;
+}
+
+ImportReader::Next DBaseReader::nextViews(ImportValueViews& values)
 {
     for (; m_record < qint64(m_recordCount); ++m_record) {
-        const qint64 offset = m_record * qint64(m_recordSize) + m_headerSize;
-        if (!readAt(m_device, offset, m_buffer, m_recordSize))
+        const char* record = currentRecord();
+        if (!record)
             return Next::Error;
-        if (m_buffer[0] != ' ')
+        if (record[0] != ' ')
             continue; // deleted
-        values.clear();
+        values.resize(m_fields.size());
         qsizetype pos = 1;
-        for (const ImportField& field : m_fields) {
-            QByteArray value = m_buffer.mid(pos, field.length);
+        for (std::size_t i = 0; i < m_fields.size(); ++i) {
+            const ImportField& field = m_fields[i];
+            QByteArrayView value(record + pos, field.length);
             pos += field.length;
             while (value.endsWith(' '))
                 value.chop(1);
-            if (field.type == 'D')
-                value = dateValue(value, m_today);
-            values.append(value.trimmed());
+            if (field.type == 'D') {
+                m_dates[i].resize(0);
+                appendDate(value, m_today, m_dates[i]);
+                value = m_dates[i];
+            }
+            values[i] = value.trimmed();
         }
         ++m_record;
         return Next::Record;
     }
     return Next::End;
+}
+
+ImportReader::Next DBaseReader::next(ImportValues& values)
+{
+    ImportValueViews views;
+    const Next result = nextViews(views);
+    values.clear();
+    for (const QByteArrayView view : views)
+        values.append(view.toByteArray());
+    return result;
 }
 
 } // namespace kardeno

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 
 #include <vector>
@@ -23,5 +24,7 @@ struct ImportField {
 
 using ImportFields = std::vector<ImportField>;
 using ImportValues = QList<QByteArray>; // one record: the values of the fields in file order
+// One record as views of its values, valid until the reader reads on.
+using ImportValueViews = std::vector<QByteArrayView>;
 
 } // namespace kardeno

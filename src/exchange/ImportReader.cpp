@@ -8,6 +8,13 @@
 
 namespace kardeno {
 
+ImportReader::Next ImportReader::nextViews(ImportValueViews& values)
+{
+    const Next result = next(m_viewed);
+    values.assign(m_viewed.begin(), m_viewed.end());
+    return result;
+}
+
 std::unique_ptr<ImportReader> makeImportReader(ImportFormat format, QIODevice& device,
                                                const ImportReaderOptions& options)
 {

@@ -24,6 +24,9 @@ public:
     // The next record after readFields(). Error: the file is damaged or cannot be read (message 51); the records
     // read before stay valid. values holds one value per declared field (missing ones empty).
     virtual Next next(ImportValues& values) = 0;
+    // next() as views of the values, valid until the next call: the record loop's way, which a reader can serve
+    // from its own buffer without copying a value. The default copies next()'s values into a list of its own.
+    virtual Next nextViews(ImportValueViews& values);
 
     // Where the record loop stands, for the progress display.
     virtual double progressCurrent() const = 0;
@@ -32,6 +35,9 @@ public:
     // What made readFields() or next() stop at a damaged place, when the reader can say more than message 51;
     // empty otherwise. A header with such a note is reported, not passed over in silence.
     virtual QString damageNote() const { return {}; }
+
+private:
+    ImportValues m_viewed; // the values the default nextViews() points into
 };
 
 struct ImportReaderOptions {

@@ -3,6 +3,7 @@
 #include "db/AddressDatabase.h"
 #include "db/ProgressScope.h"
 #include "db/RecordFile.h"
+#include "exchange/ImportStore.h"
 #include "platform/CodePage.h"
 #include "platform/FileLock.h"
 
@@ -33,26 +34,6 @@ public:
 private:
     ImportDialogs* m_dialogs;
 };
-
-// The slot a new address goes to: the first free one from the current record on while that lies before the last
-// record, else the end of the file.
-std::int32_t chooseMainSlot(AddressDatabase& db)
-{
-    AppState& state = db.context().state;
-    const std::int32_t count = db.recordCount();
-    if (state.currentRecord < count - 1)
-        return db.findFreeAddress();
-    state.currentRecord = count;
-    return count;
-}
-
-std::int32_t chooseSpecialSlot(AddressDatabase& db, std::int32_t mainSlot)
-{
-    const std::int32_t count = db.specialCount();
-    if (db.context().state.specialHint < count - 1)
-        return db.findSpecialSlot(mainSlot);
-    return count;
-}
 
 // An import takes free slots and appends: two programs doing so at once would write into the same slots. So it
 // writes only while it holds the database alone (the exclusive lock; when another program has the database open,
@@ -109,70 +90,70 @@ ImportResult importRecordsImpl(AddressDatabase& db, ImportReader& reader, const 
     } closeFiles{db};
     db.openMainFile();
     db.openSpecialFile();
+    db.holdForRun();
 
     ProgressScope scope(progress);
     BusyScope busy(dialogs);
+    ImportStore store(db);
     ImportedAddress into{db.address, db.special};
-    ImportValues values;
+    // The defaults are the same for every address: looked at once, stored in target order before the values.
+    std::vector<PreparedValue> defaults;
+    for (int target = 0; target < ImportTarget::DefaultCount; ++target) {
+        const PreparedValue prepared = prepareImportValue(target, assignment.defaults()[std::size_t(target)]);
+        if (prepared.destination.kind != TargetDestination::Kind::None)
+            defaults.push_back(prepared);
+    }
+    ImportValueViews values;
+    QByteArray converted;
     for (;;) {
-        const ImportReader::Next next = reader.next(values);
+        const ImportReader::Next next = reader.nextViews(values);
         if (next == ImportReader::Next::End)
             break;
         if (next == ImportReader::Next::Error) {
+            // The addresses before the damaged place are stored first; when that fails, its message ends the import.
+            if (!store.finish()) {
+                result.outcome = ImportResult::Outcome::WriteFailed;
+                break;
+            }
             reportDamage(context, reader);
             result.outcome = ImportResult::Outcome::Damaged;
             break;
         }
-        db.clearAddress();
-        db.clearSpecial(-1);
+        store.clearNext();
         into.hasSpecialData = false;
-        for (int target = 0; target < ImportTarget::DefaultCount; ++target)
-            storeImportValue(into, target, assignment.defaults()[std::size_t(target)]);
+        for (const PreparedValue& value : defaults)
+            storePreparedValue(into, value);
         if (!anyTarget)
             break;
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (fields[i].target == ImportTarget::None)
                 continue;
-            QByteArray value = qsizetype(i) < values.size() ? values[qsizetype(i)] : QByteArray();
-            if (convertOem)
-                value = oemToAnsiText(value);
-            storeImportValue(into, fields[i].target, value);
+            const QByteArrayView value = i < values.size() ? values[i] : QByteArrayView();
+            if (convertOem) {
+                converted = oemToAnsiText(value.toByteArray());
+                storeImportValue(into, fields[i].target, converted);
+            } else {
+                storeImportValue(into, fields[i].target, value);
+            }
         }
 
-        const std::int32_t slot = chooseMainSlot(db);
-        if (!into.numberSupplied)
-            db.address.setField(AddressRecord::Kundennummer,
-                                customerNumberText(double(slot) + context.settings.firstCustomerNumber));
-        std::int32_t specialSlot = -1;
-        if (into.hasSpecialData) {
-            specialSlot = chooseSpecialSlot(db, slot);
-            db.special.setOwner(slot);
-            db.address.setSpecialLink(specialSlot);
-        }
-        // An imported address is no form the user filled in: an almost empty one is left out without a question.
-        db.newSlot = false;
-        const StoreResult stored = db.writeAddress(slot);
-        if (stored == StoreResult::WriteFailed) {
+        const ImportStore::Outcome stored = store.store(into.numberSupplied, into.hasSpecialData);
+        if (stored == ImportStore::Outcome::WriteFailed) {
             result.outcome = ImportResult::Outcome::WriteFailed;
             break;
         }
-        if (stored == StoreResult::Refused) {
-            ++result.refused; // its special data would belong to no address: not written either
-        } else {
-            if (into.hasSpecialData) {
-                if (!db.writeSpecial(specialSlot)) {
-                    result.outcome = ImportResult::Outcome::WriteFailed;
-                    break;
-                }
-                context.state.specialHint = specialSlot;
-            }
-            ++result.stored;
-        }
+        if (stored == ImportStore::Outcome::Refused)
+            ++result.refused;
         if (scope.stepAndCheckCancel(reader.progressCurrent(), reader.progressFinal())) {
             result.cancelled = true;
             break;
         }
     }
+    if (result.outcome != ImportResult::Outcome::WriteFailed && !store.finish()) {
+        result.outcome = ImportResult::Outcome::WriteFailed;
+        result.cancelled = false;
+    }
+    result.stored = store.stored();
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "exchange/ImportTargets.h"
 
 #include "app/MenuTables.h"
+#include "db/RecordScan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,9 +40,9 @@ constexpr std::array<TargetDestination, ImportTarget::Count> Destinations{{
     {Kind::Special, SpecialRecord::Kontonummer},
 }};
 
-std::int8_t limitedNumber(const QByteArray& text, int low, int high)
+std::int8_t limitedNumber(QByteArrayView text, int low, int high)
 {
-    const double value = std::trunc(leadingNumber(text));
+    const double value = std::trunc(leadingNumber(text.toByteArray()));
     return static_cast<std::int8_t>(std::clamp(value, double(low), double(high)));
 }
 
@@ -94,29 +95,42 @@ double leadingNumber(const QByteArray& text)
     return ok && std::isfinite(value) ? value : 0;
 }
 
-void storeImportValue(ImportedAddress& into, int target, const QByteArray& value)
+PreparedValue prepareImportValue(int target, QByteArrayView value)
 {
-    const TargetDestination destination = targetDestination(target);
-    const bool blank = value.trimmed().isEmpty();
+    PreparedValue prepared;
+    prepared.target = target;
+    prepared.destination = targetDestination(target);
+    prepared.text = value;
+    prepared.blank = std::all_of(value.begin(), value.end(), isBlankByte);
+    if (prepared.destination.kind == Kind::Vk)
+        prepared.number = limitedNumber(value, 1, 3);
+    else if (prepared.destination.kind == Kind::Rabatt)
+        prepared.number = limitedNumber(value, 0, 99);
+    return prepared;
+}
+
+void storePreparedValue(ImportedAddress& into, const PreparedValue& value)
+{
+    const TargetDestination& destination = value.destination;
     switch (destination.kind) {
     case Kind::None:
         return;
     case Kind::Main:
-        into.address.setField(AddressRecord::Field(destination.field), value);
+        into.address.setField(AddressRecord::Field(destination.field), value.text);
         break;
     case Kind::Special:
-        into.special.setField(SpecialRecord::Field(destination.field), value);
+        into.special.setField(SpecialRecord::Field(destination.field), value.text);
         break;
     case Kind::Vk:
-        into.special.setVk(limitedNumber(value, 1, 3));
+        into.special.setVk(value.number);
         break;
     case Kind::Rabatt:
-        into.special.setRabatt(limitedNumber(value, 0, 99));
+        into.special.setRabatt(value.number);
         break;
     }
-    if (!blank && target == ImportTarget::Kundennummer)
+    if (!value.blank && value.target == ImportTarget::Kundennummer)
         into.numberSupplied = true;
-    if (!blank && target > ImportTarget::LastMainField)
+    if (!value.blank && value.target > ImportTarget::LastMainField)
         into.hasSpecialData = true;
 }
 

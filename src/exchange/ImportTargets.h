@@ -44,7 +44,22 @@ struct ImportedAddress {
     bool hasSpecialData = false; // for one record: a non-blank value was stored for a target above 15
 };
 
+// A value bound for a target, looked at once: where it goes, whether it is blank, and for VK and Rabatt its number.
+// A default is prepared once for a whole import.
+struct PreparedValue {
+    int target = ImportTarget::None;
+    TargetDestination destination;
+    QByteArrayView text;
+    bool blank = true;
+    std::int8_t number = 0; // VK and Rabatt: the value limited to their range
+};
+PreparedValue prepareImportValue(int target, QByteArrayView value);
+
 // Stores a value (a default or an import value) into the target's destination, cut to the field's room.
-void storeImportValue(ImportedAddress& into, int target, const QByteArray& value);
+void storePreparedValue(ImportedAddress& into, const PreparedValue& value);
+inline void storeImportValue(ImportedAddress& into, int target, QByteArrayView value)
+{
+    storePreparedValue(into, prepareImportValue(target, value));
+}
 
 } // namespace kardeno

@@ -3,8 +3,11 @@
 #include "../FileSizeLimit.h"
 
 #include "platform/FileError.h"
+#include "settings/NumberText.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace kardeno;
 using namespace kardeno::test;
@@ -54,6 +57,15 @@ TEST(CustomerNumberText, IsPlainDecimal)
     EXPECT_EQ(customerNumberText(1004), "1004");
     EXPECT_EQ(customerNumberText(2.5), "2.5");
     EXPECT_EQ(customerNumberText(1e300), "0");
+}
+
+// Whole numbers take a way of their own: it writes what the general number text writes.
+TEST(CustomerNumberText, WholeNumbersAsTheNumberTextWritesThem)
+{
+    for (const double number : {0.0, -0.0, 7.0, -7.0, 100000.0, 2147483648.0, 999999999999.0, -999999999999.0, 1e12,
+                                1234567890123.0, 999999999999999.0, 1e15, 0.5, -12.25})
+        EXPECT_EQ(customerNumberText(number), std::fabs(number) < 1e15 ? formatNumber(number) : QByteArray("0"))
+            << number;
 }
 
 // ---- reading a file written from the byte layout ----

@@ -3,11 +3,10 @@
 // the OEM conversion. The README there says how those files were made. With KARDENO_WRITE_GOLDEN=1 the tests write
 // the files instead of comparing.
 #include "../CaseName.h"
+#include "DBaseTable.h"
 #include "ExchangeTestSupport.h"
 
 #include "exchange/ExportList.h"
-
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -51,49 +50,33 @@ QByteArray ansiBytes(const QByteArray& utf8)
 }
 
 enum Target {
-    Kundennummer = 1, Anrede, Kennung, Firma, Name, Vorname, Strasse, Plz, Ort, Telefon, Telefax, Bemerkung1,
-    Bemerkung2, Kontakt, Umsatz, Vk, Rabatt, Zusatznummer, Zusatz1, Zusatz2, Egid, Bank, Bankleitzahl, Kontonummer
+    Kundennummer = 1,
+    Anrede,
+    Kennung,
+    Firma,
+    Name,
+    Vorname,
+    Strasse,
+    Plz,
+    Ort,
+    Telefon,
+    Telefax,
+    Bemerkung1,
+    Bemerkung2,
+    Kontakt,
+    Umsatz,
+    Vk,
+    Rabatt,
+    Zusatznummer,
+    Zusatz1,
+    Zusatz2,
+    Egid,
+    Bank,
+    Bankleitzahl,
+    Kontonummer
 };
 
 // ---- imports ----
-
-// A dBase III table: fields of type C or D, records whose first byte is the deletion flag.
-struct DBaseField {
-    const char* name;
-    char type;
-    int length;
-};
-
-QByteArray dbaseTable(bool oem, const QList<DBaseField>& fields,
-                      const QList<QPair<bool, QList<QByteArray>>>& records)
-{
-    int recordSize = 1;
-    for (const DBaseField& f : fields)
-        recordSize += f.length;
-    const int headerSize = 32 + 32 * int(fields.size()) + 1;
-    QByteArray out(32, '\0');
-    out[0] = 3;
-    qToLittleEndian<quint32>(quint32(records.size()), out.data() + 4);
-    qToLittleEndian<quint16>(quint16(headerSize), out.data() + 8);
-    qToLittleEndian<quint16>(quint16(recordSize), out.data() + 10);
-    for (const DBaseField& f : fields) {
-        QByteArray descriptor(32, '\0');
-        descriptor.replace(0, int(qstrlen(f.name)), f.name);
-        descriptor[11] = f.type;
-        descriptor[16] = char(f.length);
-        out += descriptor;
-    }
-    out += '\r';
-    for (const auto& [deleted, values] : records) {
-        out += deleted ? '*' : ' ';
-        for (int i = 0; i < fields.size(); ++i) {
-            const QByteArray value = ansiBytes(values.value(i));
-            out += (oem ? ansiToOemText(value) : value).leftJustified(fields[i].length, ' ', true);
-        }
-    }
-    out += '\x1a';
-    return out;
-}
 
 struct ImportCase {
     const char* name;
@@ -107,7 +90,8 @@ struct ImportCase {
 
 // The merge data records of the word-processor and Ami Pro cases: a number now and then, umlauts, values cut to
 // their room, a quoted value with the separator, a line with too few values, an almost empty address, special data.
-const QByteArray MergeNames = "Nr;Anrede;Firma;Name;Vorname;Strasse;Plz;Ort;Telefon;Bem;Kontakt;Umsatz;Bank;BLZ;VK;Rabatt;";
+const QByteArray MergeNames =
+    "Nr;Anrede;Firma;Name;Vorname;Strasse;Plz;Ort;Telefon;Bem;Kontakt;Umsatz;Bank;BLZ;VK;Rabatt;";
 const QByteArray MergeRecords =
     ";Herrn;;Meier;Jörg;Hauptstraße 1;36037;Fulda;0661 1;;;;;;;;\r\n"
     "17;Frau;Bäckerei Groß GmbH & Co. KG mit einem Namen, der länger ist als sechzig Zeichen;Weiß;Änne;"
@@ -118,19 +102,19 @@ const QByteArray MergeRecords =
 
 QList<QPair<QByteArray, int>> mergeMaps()
 {
-    return {{"Nr", Kundennummer}, {"Anrede", Anrede},     {"Firma", Firma},   {"Name", Name},      {"Vorname", Vorname},
-            {"Strasse", Strasse}, {"Plz", Plz},           {"Ort", Ort},       {"Telefon", Telefon}, {"Bem", Bemerkung1},
-            {"Kontakt", Kontakt}, {"Umsatz", Umsatz},     {"Bank", Bank},     {"BLZ", Bankleitzahl}, {"VK", Vk},
-            {"Rabatt", Rabatt}};
+    return {{"Nr", Kundennummer}, {"Anrede", Anrede},    {"Firma", Firma},     {"Name", Name},
+            {"Vorname", Vorname}, {"Strasse", Strasse},  {"Plz", Plz},         {"Ort", Ort},
+            {"Telefon", Telefon}, {"Bem", Bemerkung1},   {"Kontakt", Kontakt}, {"Umsatz", Umsatz},
+            {"Bank", Bank},       {"BLZ", Bankleitzahl}, {"VK", Vk},           {"Rabatt", Rabatt}};
 }
 
 QByteArray profiData()
 {
-    const QList<QList<QByteArray>> records = {{"Meier", "Jörg", "Fulda", "Sparkasse"},
-                                              {"Weiß", "", "Köln", ""},
-                                              {"", "", "Bonn", "Volksbank"},
-                                              {"Groß-Überlänge-Name-der-über-sechzig-Zeichen-hinausgeht-und-gekappt-wird",
-                                               "Ölaf", "", "Postbank"}};
+    const QList<QList<QByteArray>> records = {
+        {"Meier", "Jörg", "Fulda", "Sparkasse"},
+        {"Weiß", "", "Köln", ""},
+        {"", "", "Bonn", "Volksbank"},
+        {"Groß-Überlänge-Name-der-über-sechzig-Zeichen-hinausgeht-und-gekappt-wird", "Ölaf", "", "Postbank"}};
     QByteArray file = "4,4,1,0\r\n1,2,3\r\n4,5,6\r\n7,8,9\r\n10,11,12\r\n";
     for (const auto& record : records) {
         for (const QByteArray& value : record)
@@ -143,18 +127,29 @@ QByteArray profiData()
 // Values are converted one by one for the OEM case: the header holds zero bytes.
 QByteArray dbaseFile(bool oem)
 {
-    return dbaseTable(oem, {{"NR", 'C', 6}, {"NAME", 'C', 30}, {"VORNAME", 'C', 25}, {"ORT", 'C', 40}, {"GEBURT", 'D', 8},
-                       {"NOTIZ", 'C', 120}, {"BANK", 'C', 30}},
-                      {{false, {"", "Müller", "Jörg", "Fulda", "19641224", "kurz", ""}},
-                       {true, {"", "Gelöscht", "", "Bonn", "", "", ""}},
-                       {false, {"  42  ", "  Weiß  ", "Ärger", "Köln", "        ", QByteArray(119, 'A') + "Z", "Bank"}},
-                       {false, {"", "", "", "Leer", "20000101", "", ""}},
-                       {false, {"", "Groß", "", "", "00000000", "", ""}}});
+    QList<DBaseRecord> records = {
+        {false, {"", "Müller", "Jörg", "Fulda", "19641224", "kurz", ""}},
+        {true, {"", "Gelöscht", "", "Bonn", "", "", ""}},
+        {false, {"  42  ", "  Weiß  ", "Ärger", "Köln", "        ", QByteArray(119, 'A') + "Z", "Bank"}},
+        {false, {"", "", "", "Leer", "20000101", "", ""}},
+        {false, {"", "Groß", "", "", "00000000", "", ""}}};
+    for (DBaseRecord& record : records) {
+        for (QByteArray& value : record.second)
+            value = oem ? ansiToOemText(ansiBytes(value)) : ansiBytes(value);
+    }
+    return dbaseTable({{"NR", 'C', 6},
+                       {"NAME", 'C', 30},
+                       {"VORNAME", 'C', 25},
+                       {"ORT", 'C', 40},
+                       {"GEBURT", 'D', 8},
+                       {"NOTIZ", 'C', 120},
+                       {"BANK", 'C', 30}},
+                      records);
 }
 
 QList<QPair<QByteArray, int>> dbaseMaps()
 {
-    return {{"NR", Kundennummer}, {"NAME", Name},     {"VORNAME", Vorname}, {"ORT", Ort},
+    return {{"NR", Kundennummer}, {"NAME", Name},        {"VORNAME", Vorname}, {"ORT", Ort},
             {"GEBURT", Kontakt},  {"NOTIZ", Bemerkung2}, {"BANK", Bank}};
 }
 
@@ -165,11 +160,25 @@ std::vector<ImportCase> importCases()
     std::vector<ImportCase> cases;
     for (const bool oem : {false, true}) {
         const auto text = [oem](const QByteArray& ansiText) { return oem ? ansiToOemText(ansiText) : ansiText; };
-        cases.push_back({oem ? "WordOem" : "Word", ImportFormat::Word, oem, text(MergeNames + "\r\n" + ansiBytes(MergeRecords)),
-                         ';', mergeMaps(), {{Kennung, "Import"}}});
-        cases.push_back({oem ? "AmiProOem" : "AmiPro", ImportFormat::AmiPro, oem,
-                         text(AmiProHeader + MergeNames + "\r\n" + ansiBytes(MergeRecords)), ';', mergeMaps(), {}});
-        cases.push_back({oem ? "ProfiDataOem" : "ProfiData", ImportFormat::ProfiData, oem, text(profiData()), ';',
+        cases.push_back({oem ? "WordOem" : "Word",
+                         ImportFormat::Word,
+                         oem,
+                         text(MergeNames + "\r\n" + ansiBytes(MergeRecords)),
+                         ';',
+                         mergeMaps(),
+                         {{Kennung, "Import"}}});
+        cases.push_back({oem ? "AmiProOem" : "AmiPro",
+                         ImportFormat::AmiPro,
+                         oem,
+                         text(AmiProHeader + MergeNames + "\r\n" + ansiBytes(MergeRecords)),
+                         ';',
+                         mergeMaps(),
+                         {}});
+        cases.push_back({oem ? "ProfiDataOem" : "ProfiData",
+                         ImportFormat::ProfiData,
+                         oem,
+                         text(profiData()),
+                         ';',
                          {{"Name", Name}, {"Vorname", Vorname}, {"Ort", Ort}, {"Bank", Bank}},
                          {{Umsatz, "0"}, {Zusatz1, "PD"}}});
         cases.push_back({oem ? "DBaseOem" : "DBase", ImportFormat::DBase, oem, dbaseFile(oem), ';', dbaseMaps(), {}});

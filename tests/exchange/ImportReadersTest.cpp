@@ -1,4 +1,5 @@
 // The four import readers on files made by hand and by real dBase writers (tests/fixtures/exchange).
+#include "DBaseTable.h"
 #include "exchange/DBaseReader.h"
 #include "exchange/MergeReader.h"
 #include "exchange/ProfiDataReader.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace kardeno;
+using namespace kardeno::test;
 
 namespace {
 
@@ -368,6 +370,37 @@ TEST(DBaseImport, DateTextRewrittenByPosition)
     EXPECT_EQ(DBaseReader::dateValue("        ", "01.02.2003"), "01.02.2003");
     EXPECT_EQ(DBaseReader::dateValue("", "01.02.2003"), "01.02.2003");
     EXPECT_EQ(DBaseReader::dateValue("0       ", "01.02.2003"), "01.02.2003") << "Perl's XBase writes this";
+    EXPECT_EQ(DBaseReader::dateValue("20240", "x"), "40.0.2024") << "a short field gives what its places hold";
+    EXPECT_EQ(DBaseReader::dateValue("2024", "x"), "24..2024");
+    EXPECT_EQ(DBaseReader::dateValue("2", "x"), "2..2");
+}
+
+// Records are read a block at a time: a table many blocks long reads every record once, deleted ones left out, and a
+// file cut inside a later block gives the records before the cut, then the error.
+TEST(DBaseImport, RecordsOfManyBlocksAndACutInALaterOne)
+{
+    QList<DBaseRecord> records;
+    for (int i = 0; i < 4000; ++i)
+        records.append({i % 7 == 3, {QByteArray::number(i), "  Wert " + QByteArray::number(i) + "  ", "19990102"}});
+    const QByteArray table = dbaseTable({{"NR", 'C', 10}, {"TEXT", 'C', 240}, {"DATUM", 'D', 8}}, records);
+    const int recordSize = 1 + 10 + 240 + 8;
+    ASSERT_GT(table.size(), 3 * DBaseReader::BlockBytes);
+    const int headerSize = 32 + 3 * 32 + 1;
+
+    for (const int cutRecord : {4000, 3100}) {
+        SCOPED_TRACE(cutRecord);
+        const QByteArray file = cutRecord == 4000 ? table : table.left(headerSize + cutRecord * recordSize + 100);
+        const ImportData data = readImport(ImportFormat::DBase, file, today());
+        EXPECT_EQ(data.failed, cutRecord != 4000);
+        QList<ImportValues> expected;
+        for (int i = 0; i < cutRecord; ++i) {
+            if (i % 7 != 3)
+                expected.append({QByteArray::number(i), "Wert " + QByteArray::number(i), "02.01.1999"});
+        }
+        ASSERT_EQ(int(data.records.size()), int(expected.size()));
+        for (int i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(data.records[std::size_t(i)], expected[i]) << i;
+    }
 }
 
 TEST(DBaseImport, DamagedHeadersDeclareNothing)

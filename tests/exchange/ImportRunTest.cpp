@@ -1,4 +1,6 @@
 // The import's record loop and its run over the database: defaults, flags, slots, special data, failures.
+#include "../CaseName.h"
+#include "../FileSizeLimit.h"
 #include "ExchangeTestSupport.h"
 
 #include "db/ProgressScope.h"
@@ -259,6 +261,96 @@ TEST_F(ImportRun, CancelInTheProgressWindowStopsAfterTheCurrentRecord)
     EXPECT_EQ(result.stored, 2);
     EXPECT_EQ(recordCount(), 2);
 }
+
+// A write that fails inside a block of waiting addresses ends the import where writing one address after the other
+// ended it: message 2 once, for the first address or special record that did not reach its file; the records before
+// it stored, with the same bytes as without the failure; nothing after it; the current record and the special-data
+// hint where that address left them. The files may grow to a limit (a full disk).
+struct WriteFailureCase {
+    const char* name;
+    rlim_t limit;
+    int specialRecordsBefore; // owned special records in the file before the import
+    int bankEvery;            // every n-th address (from the first) has special data; 0: none
+    int emptyAt;              // an almost empty address at this line of the file; -1: none
+    int stored;
+    int addresses; // records in the main file afterwards
+    int specials;  // records in the special-data file afterwards
+    bool specialFileFailed;
+    std::int32_t currentRecord;
+    std::int32_t specialHint;
+    int refused;
+};
+
+class ImportWriteFailure : public ExchangeFixture, public ::testing::TestWithParam<WriteFailureCase> {
+public:
+    ImportResult runImport(bool limited)
+    {
+        const WriteFailureCase& c = GetParam();
+        QByteArray special;
+        for (int i = 0; i < c.specialRecordsBefore; ++i)
+            special += rawOptional(SpecialRecord::Size, 5000 + i, "alt", 97);
+        writeFile(context.state.databasePath, QByteArray());
+        writeFile(context.state.specialPath, special);
+        context.state.currentRecord = 0;
+        alerts.clear();
+        QString text = QStringLiteral("Name;Bank;\r\n");
+        for (int i = 0; i < 40; ++i) {
+            const bool bank = c.bankEvery > 0 && i % c.bankEvery == 0;
+            text += (i == c.emptyAt ? QString() : QStringLiteral("Name %1").arg(i)) + QLatin1Char(';') +
+                    (bank ? QStringLiteral("Bank %1").arg(i) : QString()) + QStringLiteral(";\r\n");
+        }
+        ScriptedImportDialogs dialogs;
+        dialogs.file = writeAnsi(QStringLiteral("in.DOC"), text);
+        dialogs.assign = [](FieldAssignment& assignment) {
+            map(assignment, "Name", Name);
+            map(assignment, "Bank", Bank);
+        };
+        std::optional<FileSizeLimit> limit;
+        if (limited)
+            limit.emplace(c.limit);
+        return import(ImportFormat::Word, dialogs);
+    }
+};
+
+TEST_P(ImportWriteFailure, EndsWhereTheRecordByRecordImportEnded)
+{
+    const WriteFailureCase& c = GetParam();
+    const ImportResult full = runImport(false);
+    ASSERT_EQ(full.outcome, ImportResult::Outcome::Imported);
+    const QByteArray fullMain = mainBytes();
+    const QByteArray fullSpecial = fileBytes(context.state.specialPath);
+
+    const ImportResult result = runImport(true);
+    EXPECT_EQ(result.outcome, ImportResult::Outcome::WriteFailed);
+    EXPECT_EQ(result.stored, c.stored);
+    EXPECT_EQ(result.refused, c.refused);
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_EQ(mainBytes(), fullMain.left(c.addresses * AddressRecord::Size));
+    EXPECT_EQ(fileBytes(context.state.specialPath), fullSpecial.left(c.specials * SpecialRecord::Size));
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_EQ(alerts.shown()[0].text,
+              messageText(Message::DataNotSaved,
+                          {EFBIG, systemErrorText(EFBIG) + QStringLiteral(": ") +
+                                      (c.specialFileFailed ? context.state.specialPath : context.state.databasePath)}));
+    EXPECT_EQ(context.state.currentRecord, c.currentRecord);
+    EXPECT_EQ(context.state.specialHint, c.specialHint);
+}
+
+constexpr rlim_t Address = AddressRecord::Size;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImportWriteFailure,
+    ::testing::Values(
+        WriteFailureCase{"AddressCutInsideItsRecord", 25 * Address + 100, 0, 0, -1, 25, 25, 0, false, 25, 0, 0},
+        WriteFailureCase{"AddressCutAtItsStart", 25 * Address, 0, 0, -1, 25, 25, 0, false, 25, 0, 0},
+        // Special records 100 to 103 fit below the limit, the fifth address's does not: its address stays, the
+        // addresses after it that the block had written already are taken back.
+        WriteFailureCase{"SpecialRecordBeforeItsAddressFile", 30 * Address, 100, 1, -1, 4, 5, 104, true, 4, 103, 0},
+        WriteFailureCase{"AddressFileWhileSpecialRecordsWait", 6 * Address + 10, 0, 2, -1, 6, 6, 3, false, 6, 2, 0},
+        WriteFailureCase{"AlmostEmptyAddressAfterTheFailure", 25 * Address + 100, 0, 0, 30, 25, 25, 0, false, 25, 0, 0},
+        WriteFailureCase{"AlmostEmptyAddressBeforeTheFailure", 25 * Address + 100, 0, 0, 10, 25, 25, 0, false, 25, 0,
+                         1}),
+    CaseName());
 
 TEST_F(ImportRun, EndsSilentlyWithoutFileFieldsOrAssignment)
 {
