@@ -302,16 +302,56 @@ struct GoldenExport : ExchangeFixture, ::testing::Test {
         }
     }
 
+    // Three more addresses for the definitions of our own: values holding brackets and braces (one of them the very
+    // field that shows it), values that fill their slots, and bytes left after the zero byte of a slot.
+    void storeMore()
+    {
+        AddressDatabase db(context);
+        const auto set = [&db](AddressRecord::Field f, const char* text) { db.address.setField(f, ansi(text)); };
+        for (int i = 10; i < 13; ++i) {
+            db.clearAddress();
+            db.address.setField(AddressRecord::Kundennummer, QByteArray::number(1000 + i));
+            switch (i) {
+            case 10:
+                set(AddressRecord::Firma, "[KUNDEN.FIRMA.21[POS]");
+                set(AddressRecord::Name, "[KUNDEN.NAME]");
+                set(AddressRecord::Ort, "{KUNDEN.ORT}");
+                set(AddressRecord::Bemerkung1, "[KUNDEN.NAME]{KUNDEN.NAME}[POS3]");
+                set(AddressRecord::Bemerkung2, "{LISTE.2 [KUNDEN.NAME]}");
+                break;
+            case 11:
+                set(AddressRecord::Name, "Sechzig Zeichen lang: Müller-Lüdenscheidt-Wiesbaden am Rhein");
+                set(AddressRecord::Bemerkung1, "Fünfzig Zeichen: öäü ÖÄÜ ß é 0123456789 abcdefghij");
+                set(AddressRecord::Umsatz, "12,5; \"netto\"");
+                break;
+            case 12:
+                set(AddressRecord::Name, "Rest");
+                set(AddressRecord::Ort, "Ab");
+                db.address.bytes.replace(AddressRecord::Slots[AddressRecord::Ort].offset + 3, 6, "XYZXYZ");
+                break;
+            }
+            db.newSlot = true;
+            db.writeAddress(i);
+        }
+    }
+
+    QByteArray exportWith(const QString& definition, const QByteArray& listFile, qint64 count, FormOutputMode mode)
+    {
+        const QString list = printListPath(context.state);
+        writeFile(list, listFile);
+        AddressDatabase db(context);
+        const QString out = path(QStringLiteral("export.out"));
+        writeExportFile(db, definition, list, count, out, mode, progress);
+        return fileBytes(out);
+    }
+
     QByteArray exportWith(const char* definition, FormOutputMode mode)
     {
         const std::vector<std::int32_t> indexes = {0, 1, 2, 3, 4, 5, 6, 99, 9, 8, 7};
         const QString list = printListPath(context.state);
         writePrintList(list, indexes);
-        AddressDatabase db(context);
-        const QString out = path(QStringLiteral("export.out"));
-        writeExportFile(db, QStringLiteral(KARDENO_SOURCE_DIR "/forms/") + QLatin1String(definition), list,
-                        qint64(indexes.size()), out, mode, progress);
-        return fileBytes(out);
+        return exportWith(QStringLiteral(KARDENO_SOURCE_DIR "/forms/") + QLatin1String(definition), fileBytes(list),
+                          qint64(indexes.size()), mode);
     }
 };
 
@@ -326,6 +366,47 @@ TEST_F(GoldenExport, FourDefinitionsWithAndWithoutOemAsBefore)
         }
     }
     EXPECT_FALSE(alerts.anyShown());
+}
+
+// Two definitions of our own with every construct the form language has in a file (tests/fixtures/exchange/golden):
+// field commands of the address, its special data, the sender, the date and the page with every suffix, in any
+// case, unknown ones, page commands, a width command holding a brace, list commands with and without lines per page,
+// two lists in one pass, text between and after them, a list that reaches the size limit of a pass, a "{" without
+// "}" (message 15 in every pass), and a list file with blank lines and lines that are no plain index.
+TEST_F(GoldenExport, EveryConstructOfTheFormLanguageAsBefore)
+{
+    store();
+    storeMore();
+    SenderRecord& sender = context.settings.sender;
+    sender.setField(SenderRecord::Name1, ansi("Absender & Söhne"));
+    sender.setField(SenderRecord::Ort, "36037 Fulda");
+    sender.setField(SenderRecord::Telefon, "0661 12345   ");
+    sender.setField(SenderRecord::Bank1, "Bank eins");
+    sender.setField(SenderRecord::Bank2, "Bank, \"zwei\"");
+    const QByteArray listFile = "0\r\n10\r\n0\r\n\r\n  1  \r\n2\n3.9\r\n-4\r\nabc\r\n99999999999\r\n11\r\n12\r\n5\r\n"
+                                "4\r\n\r\n10\r\n11\r\n12\r\n6\r\n7\r\n8\r\n9\r\n11\r\n12\r\n\r\n";
+    const QByteArray manyLines = "0\r\n11\r\n2\r\n0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n11\r\n";
+    const struct {
+        const char* definition;
+        QByteArray listFile;
+        qint64 count;
+        bool withOem;
+        int alerts; // message 15, once in every pass
+    } definitions[] = {{"Konstrukte.EXP", listFile, 22, true, 5}, {"Lang.EXP", manyLines, 13, false, 0}};
+    for (const auto& d : definitions) {
+        for (const bool oem : {false, true}) {
+            if (oem && !d.withOem)
+                continue;
+            SCOPED_TRACE(d.definition);
+            alerts.clear();
+            const QByteArray bytes = exportWith(goldenPath(QLatin1String(d.definition)), d.listFile, d.count,
+                                                oem ? FormOutputMode::OemFile : FormOutputMode::AnsiFile);
+            expectGolden(bytes, QStringLiteral("export-%1%2.txt").arg(QLatin1String(d.definition), oem ? "-oem" : ""));
+            ASSERT_EQ(alerts.shown().size(), d.alerts);
+            for (const ScriptedAlerts::Shown& shown : alerts.shown())
+                EXPECT_EQ(shown.text, messageText(Message::SerialLetterError));
+        }
+    }
 }
 
 } // namespace
