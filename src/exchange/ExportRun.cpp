@@ -3,35 +3,17 @@
 #include "db/AddressDatabase.h"
 #include "db/ProgressScope.h"
 #include "db/SearchScan.h"
+#include "exchange/ExportExpansion.h"
 #include "exchange/ExportList.h"
+#include "platform/Beep.h"
 #include "platform/CodePage.h"
 #include "platform/FileError.h"
 #include "platform/OutputFile.h"
-#include "print/form/AddressSource.h"
-#include "print/job/FormPrinter.h"
 #include "settings/SettingIndex.h"
 #include "settings/StateFiles.h"
 
 namespace kardeno {
 namespace {
-
-// The list expansion asks here, before each address, whether to go on: it shows how far the list has got and
-// passes on the user's "Abbruch".
-class ExportProgressMonitor : public PrintMonitor {
-public:
-    ExportProgressMonitor(ProgressScope& scope, qint64 count) : m_scope(scope), m_count(count) {}
-    void follow(const FormExpander& expander) { m_expander = &expander; }
-    bool abortRequested() override
-    {
-        const double done = m_expander ? double(m_expander->listProgress().entries) : 0.0;
-        return m_scope.stepAndCheckCancel(done, double(m_count));
-    }
-
-private:
-    ProgressScope& m_scope;
-    qint64 m_count;
-    const FormExpander* m_expander = nullptr;
-};
 
 // The save dialog until the user names a file that the export does not read, or cancels.
 QString chooseExportOutput(AppContext& context, ExportDialogs& dialogs, const ExportFormatInfo& info,
@@ -96,18 +78,20 @@ bool writeExportFile(AddressDatabase& db, const QString& definitionPath, const Q
     if (!out.open())
         out.throwError();
 
-    ExportProgressMonitor monitor(scope, count);
-    DatabaseAddressSource source(db);
-    PrintJobState job;
-    FormExpander expander(formEnvironment(db.context(), source, &monitor, listPath), job);
-    monitor.follow(expander);
-    FileFormSink sink(out, mode == FormOutputMode::OemFile);
-    expander.expandForm(definitionPath, -1, mode, sink);
+    ExportExpansion::Services services;
+    // Before each command and each address of the list the progress display shows how far the list has got and
+    // passes on "Abbruch".
+    services.abortRequested = [&scope, count](qint64 entries) {
+        return scope.stepAndCheckCancel(double(entries), double(count));
+    };
+    services.beep = [] { defaultBeep(); };
+    ExportExpansion expansion(db, services);
+    const bool completed = expansion.run(definitionPath, listPath, mode == FormOutputMode::OemFile, out);
     // A cancel keeps what was written until then.
     if (!out.commit())
         out.throwError();
     db.close();
-    return !job.printAbort;
+    return completed;
 }
 
 ExportResult runExport(AppContext& context, int format, FormOutputMode mode, ExportDialogs& dialogs,
