@@ -21,7 +21,7 @@ namespace kardeno {
 
 namespace {
 
-constexpr int ChunkRecords = 2048;
+constexpr int ChunkRecords = 4096;
 
 struct FieldEntry {
     SortField field;
@@ -135,8 +135,9 @@ SortResult DatabaseSorter::sort(const SortOptions& options)
 
     {
         ProgressScope progress(m_progress, QStringLiteral("Speichern der sortierten Datenbank ..."));
-        const SortWriteResult result =
-            output.open() ? writeSortedRecords(main, order, output, progress) : SortWriteResult::OutputFailed;
+        const SortWriteResult result = output.open()
+                                           ? writeSortedRecords(main, std::move(order), output, progress, windowRecords)
+                                           : SortWriteResult::OutputFailed;
         if (result == SortWriteResult::Cancelled) {
             output.discard();
             return SortResult::Cancelled;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/AddressRecord.h"
+#include "db/SortWriter.h"
 
 #include <QString>
 
@@ -50,10 +51,11 @@ enum class SortResult {
 
 // Rewrites a main database file in the order of one field, keeping only the addresses in use that are not
 // almost empty. The sorted records go to a temporary file named after "ABCSort.TMP" beside the database, which
-// then replaces the main file by one rename; the special-data and multimedia files are not touched. Only the
-// keys are held in memory. The sort holds the database's exclusive lock: when another program uses the database
-// it throws FileBusyError and changes nothing. A failure to read the main file throws FileError after removing
-// the temporary file; a failure to write the sorted file shows message 47 with its cause.
+// then replaces the main file by one rename; the special-data and multimedia files are not touched. The keys are
+// held in memory, then one window of sorted records at a time (writeSortedRecords). The sort holds the database's
+// exclusive lock: when another program uses the database it throws FileBusyError and changes nothing. A failure to read
+// the main file throws FileError after removing the temporary file; a failure to write the sorted file shows message 47
+// with its cause.
 class DatabaseSorter {
 public:
     static constexpr const char* TempName = "ABCSort.TMP";
@@ -66,6 +68,8 @@ public:
     std::function<qint64(const QString& directory)> freeBytes;
     // Called when the sorted file is complete on disk, just before it replaces the main file.
     std::function<void()> beforeReplace;
+    // Records put in order in memory at a time (a multiple of SortWindowAlignment); smaller in tests.
+    std::int32_t windowRecords = SortWindowRecords;
 
 private:
     QString m_mainPath;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace kardeno {
 
@@ -56,23 +57,53 @@ int SortKeyTable::compareText(const Entry& a, const Entry& b) const
     return int(a.length) - int(b.length);
 }
 
+void SortKeyTable::sortByHead(bool descending)
+{
+    // Least significant 16 bits first; each pass is stable, so entries with equal heads keep the order in which they
+    // were added. A pass whose digit is the same in every entry changes nothing and is left out.
+    constexpr int DigitBits = 16;
+    constexpr std::size_t Digits = std::size_t(1) << DigitBits;
+    const std::uint64_t flip = descending ? ~std::uint64_t(0) : 0;
+    std::vector<Entry> sorted(m_entries.size());
+    std::vector<std::size_t> start(Digits);
+    for (int shift = 0; shift < 64; shift += DigitBits) {
+        const auto digit = [flip, shift](const Entry& e) {
+            return std::size_t(((e.head ^ flip) >> shift) & (Digits - 1));
+        };
+        std::fill(start.begin(), start.end(), 0);
+        for (const Entry& e : m_entries)
+            ++start[digit(e)];
+        if (std::find(start.begin(), start.end(), m_entries.size()) != start.end())
+            continue;
+        std::size_t position = 0;
+        for (std::size_t& s : start)
+            position += std::exchange(s, position);
+        for (const Entry& e : m_entries)
+            sorted[start[digit(e)]++] = e;
+        m_entries.swap(sorted);
+    }
+}
+
 void SortKeyTable::sort(bool descending)
 {
-    const int sign = descending ? -1 : 1;
-    if (m_numeric) {
-        std::sort(m_entries.begin(), m_entries.end(), [sign](const Entry& a, const Entry& b) {
-            if (a.head != b.head)
-                return (a.head < b.head) == (sign > 0);
-            return a.source < b.source;
-        });
+    sortByHead(descending);
+    if (m_numeric)
         return;
-    }
-    std::sort(m_entries.begin(), m_entries.end(), [this, sign](const Entry& a, const Entry& b) {
+    // Text keys longer than the head: a run of equal heads is put in order by the rest of each key.
+    const int sign = descending ? -1 : 1;
+    const auto byWholeKey = [this, sign](const Entry& a, const Entry& b) {
         const int order = compareText(a, b);
         if (order != 0)
             return (order < 0) == (sign > 0);
         return a.source < b.source;
-    });
+    };
+    for (auto run = m_entries.begin(); run != m_entries.end();) {
+        const std::uint64_t head = run->head;
+        const auto end = std::find_if(run, m_entries.end(), [head](const Entry& e) { return e.head != head; });
+        if (end - run > 1)
+            std::sort(run, end, byWholeKey);
+        run = end;
+    }
 }
 
 std::vector<std::int32_t> SortKeyTable::takeOrder()

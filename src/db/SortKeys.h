@@ -33,6 +33,7 @@ private:
         std::uint8_t length; // text length (keys are slots of at most 61 bytes)
     };
     int compareText(const Entry& a, const Entry& b) const;
+    void sortByHead(bool descending);
 
     bool m_numeric;
     std::vector<Entry> m_entries;

@@ -3,135 +3,94 @@
 #include "db/AddressRecord.h"
 #include "db/ProgressScope.h"
 #include "db/RecordFile.h"
-#include "platform/FileError.h"
 #include "platform/ReplacementFile.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <sys/mman.h>
 
 namespace kardeno {
 
 namespace {
 
-constexpr std::int32_t WindowRecords = 8192; // about 4.4 MB
-constexpr std::int32_t StageRecords = 32;
-constexpr std::int32_t ReadChunkRecords = 2048;
 constexpr qint64 Size = AddressRecord::Size;
+// 2048 records are 1,110,016 bytes, a whole number of blocks: windows of such multiples start and end on block
+// boundaries, as writes past the file cache need.
+static_assert(SortWindowAlignment * Size % ReplacementFile::BlockBytes == 0);
+constexpr std::int32_t RegionRecords = 4096; // read at once, about 2.2 MB
 
-// The records bound for each output window, gathered until a stage is full and then written into the window's
-// region of the output in arrival order.
-class WindowStages {
-public:
-    WindowStages(std::int32_t windows, ReplacementFile& output)
-        : m_output(output), m_buffer(std::size_t(windows) * StageRecords * Size), m_staged(std::size_t(windows)),
-          m_written(std::size_t(windows))
-    {
-    }
+// A buffer that starts on a block boundary: the window, asked for in huge pages, because records are copied into
+// it at places all over it.
+using WindowBuffer = std::unique_ptr<char, decltype(&std::free)>;
+constexpr std::size_t HugePageBytes = std::size_t(2) << 20;
+static_assert(HugePageBytes % ReplacementFile::BlockBytes == 0);
 
-    // Stages a record for window b; returns its arrival slot inside the window, or -1 when writing failed.
-    std::int32_t add(std::int32_t b, const char* record)
-    {
-        const std::int32_t slot = m_written[b] + m_staged[b];
-        std::memcpy(stage(b) + m_staged[b] * Size, record, Size);
-        if (++m_staged[b] == StageRecords && !flush(b))
-            return -1;
-        return slot;
-    }
-
-    bool flushAll()
-    {
-        for (std::int32_t b = 0; b < std::int32_t(m_staged.size()); ++b) {
-            if (!flush(b))
-                return false;
-        }
-        return true;
-    }
-
-private:
-    char* stage(std::int32_t b) { return m_buffer.data() + std::size_t(b) * StageRecords * Size; }
-
-    bool flush(std::int32_t b)
-    {
-        if (m_staged[b] == 0)
-            return true;
-        const qint64 offset = (qint64(b) * WindowRecords + m_written[b]) * Size;
-        if (!m_output.writeAt(offset, stage(b), m_staged[b] * Size))
-            return false;
-        m_written[b] += m_staged[b];
-        m_staged[b] = 0;
-        return true;
-    }
-
-    ReplacementFile& m_output;
-    std::vector<char> m_buffer;
-    std::vector<std::int32_t> m_staged;
-    std::vector<std::int32_t> m_written;
-};
-
-// Scatter: afterwards order[j] holds the arrival slot of output record j inside its window.
-SortWriteResult stageRecords(RecordFile& main, std::vector<std::int32_t>& order, ReplacementFile& output,
-                             ProgressScope& progress)
+WindowBuffer windowBuffer(std::size_t bytes)
 {
-    const auto total = std::int32_t(order.size());
-    const std::int32_t count = main.count();
-    std::vector<std::int32_t> destination(std::size_t(count), -1);
-    for (std::int32_t j = 0; j < total; ++j)
-        destination[order[j]] = j;
-
-    WindowStages stages((total + WindowRecords - 1) / WindowRecords, output);
-    std::vector<char> chunk(std::size_t(ReadChunkRecords) * Size);
-    std::int32_t written = 0;
-    for (std::int32_t first = 0; first < count && written < total; first += ReadChunkRecords) {
-        const int wanted = std::min(ReadChunkRecords, count - first);
-        if (main.read(first, chunk.data(), wanted) < wanted)
-            main.throwLastError();
-        for (int k = 0; k < wanted; ++k) {
-            const std::int32_t j = destination[first + k];
-            if (j < 0)
-                continue;
-            const std::int32_t slot = stages.add(j / WindowRecords, chunk.data() + k * Size);
-            if (slot < 0)
-                return SortWriteResult::OutputFailed;
-            order[j] = slot;
-            if (progress.stepAndCheckCancel(written, total - 1))
-                return SortWriteResult::Cancelled;
-            ++written;
-        }
-    }
-    return stages.flushAll() ? SortWriteResult::Written : SortWriteResult::OutputFailed;
+    const std::size_t rounded = std::max<std::size_t>((bytes + HugePageBytes - 1) / HugePageBytes, 1) * HugePageBytes;
+    WindowBuffer buffer(static_cast<char*>(std::aligned_alloc(HugePageBytes, rounded)), &std::free);
+    if (!buffer)
+        throw std::bad_alloc();
+    ::madvise(buffer.get(), rounded, MADV_HUGEPAGE);
+    return buffer;
 }
 
-// Gather: every window read back and written again in output order.
-SortWriteResult orderWindows(const std::vector<std::int32_t>& arrivalSlots, ReplacementFile& output,
-                             ProgressScope& progress)
+// The output position of every record of the main file (-1: not taken over). A record the file no longer holds
+// is looked for all the same, and its read fails.
+std::vector<std::int32_t> destinations(const std::vector<std::int32_t>& order, std::int32_t count)
 {
-    const auto total = std::int32_t(arrivalSlots.size());
-    const auto windowBytes = std::size_t(std::min(WindowRecords, total)) * Size;
-    std::vector<char> arrived(windowBytes);
-    std::vector<char> ordered(arrived.size());
-    for (std::int32_t first = 0; first < total; first += WindowRecords) {
-        const std::int32_t n = std::min(WindowRecords, total - first);
-        if (!output.readAt(first * Size, arrived.data(), n * Size))
-            return SortWriteResult::OutputFailed;
-        for (std::int32_t p = 0; p < n; ++p)
-            std::memcpy(ordered.data() + p * Size, arrived.data() + arrivalSlots[first + p] * Size, Size);
-        if (!output.writeAt(first * Size, ordered.data(), n * Size))
-            return SortWriteResult::OutputFailed;
-        if (progress.cancelRequested())
-            return SortWriteResult::Cancelled;
+    const std::int32_t largest = order.empty() ? -1 : *std::max_element(order.begin(), order.end());
+    std::vector<std::int32_t> destination(std::size_t(std::max(count, largest + 1)), -1);
+    for (std::size_t j = 0; j < order.size(); ++j)
+        destination[std::size_t(order[j])] = std::int32_t(j);
+    return destination;
+}
+
+// Copies the records bound for output records [first, first + n) into window, reading the main file a region at a
+// time; a region that holds none of them is not read.
+void gatherWindow(RecordFile& main, const std::vector<std::int32_t>& destination, std::int32_t first, std::int32_t n,
+                  char* window, std::vector<char>& region)
+{
+    const auto count = std::int32_t(destination.size());
+    const auto inWindow = [first, n](std::int32_t j) { return j >= first && j < first + n; };
+    for (std::int32_t start = 0; start < count; start += RegionRecords) {
+        const std::int32_t records = std::min(RegionRecords, count - start);
+        const auto begin = destination.begin() + start;
+        if (std::none_of(begin, begin + records, inWindow))
+            continue;
+        if (main.read(start, region.data(), records) < records)
+            main.throwLastError();
+        for (std::int32_t k = 0; k < records; ++k) {
+            const std::int32_t j = destination[std::size_t(start + k)];
+            if (inWindow(j))
+                std::memcpy(window + std::size_t(j - first) * Size, region.data() + std::size_t(k) * Size, Size);
+        }
     }
-    return SortWriteResult::Written;
 }
 
 } // namespace
 
-SortWriteResult writeSortedRecords(RecordFile& main, std::vector<std::int32_t>& order, ReplacementFile& output,
-                                   ProgressScope& progress)
+SortWriteResult writeSortedRecords(RecordFile& main, std::vector<std::int32_t> order, ReplacementFile& output,
+                                   ProgressScope& progress, std::int32_t windowRecords)
 {
-    const SortWriteResult staged = stageRecords(main, order, output, progress);
-    if (staged != SortWriteResult::Written)
-        return staged;
-    return orderWindows(order, output, progress);
+    const auto total = std::int32_t(order.size());
+    const std::vector<std::int32_t> destination = destinations(order, main.count());
+    std::vector<std::int32_t>().swap(order);
+    const WindowBuffer window = windowBuffer(std::size_t(std::min(windowRecords, total)) * Size);
+    std::vector<char> region(std::size_t(RegionRecords) * Size);
+    for (std::int32_t first = 0; first < total; first += windowRecords) {
+        const std::int32_t n = std::min(windowRecords, total - first);
+        gatherWindow(main, destination, first, n, window.get(), region);
+        for (std::int32_t j = first; j < first + n; ++j) {
+            if (progress.stepAndCheckCancel(j, total - 1))
+                return SortWriteResult::Cancelled;
+        }
+        if (!output.writeAtUncached(first * Size, window.get(), n * Size))
+            return SortWriteResult::OutputFailed;
+    }
+    return SortWriteResult::Written;
 }
 
 } // namespace kardeno

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -153,6 +154,56 @@ bool ReplacementFile::writeAt(qint64 offset, const char* data, qint64 size)
     return writeAllAt(m_fd, data, std::size_t(size), off_t(offset)) || fail(m_tempPath);
 }
 
+int ReplacementFile::uncachedDescriptor()
+{
+    if (m_uncachedFd == -1) {
+        // A second descriptor of the very file this object created: checked by its identity, so that a name
+        // changed meanwhile is never written.
+        const int fd = ::open(QFile::encodeName(m_tempPath).constData(), O_WRONLY | O_DIRECT | O_NOFOLLOW | O_CLOEXEC);
+        struct stat mine {};
+        struct stat opened {};
+        const bool same = fd >= 0 && ::fstat(m_fd, &mine) == 0 && ::fstat(fd, &opened) == 0 &&
+                          mine.st_dev == opened.st_dev && mine.st_ino == opened.st_ino;
+        if (!same && fd >= 0)
+            ::close(fd);
+        m_uncachedFd = same ? fd : NoUncachedWrites;
+    }
+    return m_uncachedFd;
+}
+
+void ReplacementFile::closeUncached()
+{
+    if (m_uncachedFd >= 0)
+        ::close(m_uncachedFd);
+    m_uncachedFd = -1;
+}
+
+bool ReplacementFile::writeAtUncached(qint64 offset, const char* data, qint64 size)
+{
+    if (m_fd < 0 || m_written)
+        return failWith(EBADF, m_tempPath);
+    const bool aligned = offset % BlockBytes == 0 && reinterpret_cast<std::uintptr_t>(data) % BlockBytes == 0;
+    const int fd = aligned ? uncachedDescriptor() : -1;
+    qint64 done = 0;
+    if (fd >= 0) {
+        const qint64 whole = size - size % BlockBytes;
+        while (done < whole) {
+            const ssize_t written = ::pwrite(fd, data + done, std::size_t(whole - done), off_t(offset + done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written > 0)
+                done += written;
+            // Refused (or cut short, as a full disk does): writeAt() takes over and tells why when it fails too.
+            if (written <= 0 || done % BlockBytes != 0) {
+                closeUncached();
+                m_uncachedFd = NoUncachedWrites;
+                break;
+            }
+        }
+    }
+    return done == size || writeAt(offset + done, data + done, size - done);
+}
+
 bool ReplacementFile::readAt(qint64 offset, char* data, qint64 size)
 {
     if (m_fd < 0)
@@ -182,6 +233,7 @@ bool ReplacementFile::finishWriting()
 {
     if (m_fd < 0 || m_written)
         return failWith(EBADF, m_tempPath);
+    closeUncached();
     if (!flushBuffer())
         return false;
     if (::fsync(m_fd) != 0)
@@ -209,6 +261,7 @@ bool ReplacementFile::replaceTarget()
 
 void ReplacementFile::discard()
 {
+    closeUncached();
     if (m_fd >= 0) {
         ::unlink(QFile::encodeName(m_tempPath).constData());
         ::close(m_fd);

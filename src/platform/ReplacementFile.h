@@ -28,6 +28,11 @@ public:
     bool append(const char* data, qint64 size);
     // Positioned access to the temporary file, for a file built out of order (not mixed with append()).
     bool writeAt(qint64 offset, const char* data, qint64 size);
+    // writeAt() past the system's file cache (O_DIRECT) for the whole blocks of a write that starts on a block
+    // boundary, from a buffer that does too: a large file written so leaves little for finishWriting()'s sync. The
+    // rest, and every write once the file system refused such a write, goes through writeAt().
+    static constexpr qint64 BlockBytes = 4096;
+    bool writeAtUncached(qint64 offset, const char* data, qint64 size);
     bool readAt(qint64 offset, char* data, qint64 size);
     // Writes out the buffer and syncs the data to the disk.
     bool finishWriting();
@@ -48,6 +53,8 @@ private:
     bool createUnique();
     bool takeOverAttributes();
     bool flushBuffer();
+    int uncachedDescriptor();
+    void closeUncached();
     bool fail(const QString& path);
     bool failWith(int error, const QString& path);
 
@@ -56,6 +63,8 @@ private:
     QString m_tempSuffix;
     QString m_tempPath;
     int m_fd = -1;
+    int m_uncachedFd = -1; // the temporary file opened with O_DIRECT; -1 not yet, NoUncachedWrites refused
+    static constexpr int NoUncachedWrites = -2;
     bool m_written = false;
     int m_lastError = 0;
     QString m_errorPath;

@@ -256,6 +256,7 @@ TEST(SortDatabaseTest, aDatabaseOfManyOutputWindowsComesOutWhole)
     ScriptedAlerts alerts;
     DatabaseSorter sorter(files.mainPath(), progress, alerts);
     sorter.freeBytes = plentyOfSpace;
+    sorter.windowRecords = SortWindowAlignment;
     ASSERT_EQ(sorter.sort({SortField::Name, true, false}), SortResult::Sorted);
 
     const QByteArray sorted = files.mainBytes();

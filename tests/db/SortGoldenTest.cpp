@@ -100,7 +100,8 @@ QByteArray generatedDatabase(int count)
     return file;
 }
 
-QByteArray sorted(const QByteArray& database, const SortOptions& options)
+QByteArray sorted(const QByteArray& database, const SortOptions& options,
+                  std::int32_t windowRecords = SortWindowRecords)
 {
     DatabaseFiles files;
     DatabaseFiles::writeFile(files.mainPath(), database);
@@ -108,6 +109,7 @@ QByteArray sorted(const QByteArray& database, const SortOptions& options)
     ScriptedAlerts alerts;
     DatabaseSorter sorter(files.mainPath(), progress, alerts);
     sorter.freeBytes = [](const QString&) { return qint64(1) << 40; };
+    sorter.windowRecords = windowRecords;
     EXPECT_EQ(sorter.sort(options), SortResult::Sorted);
     EXPECT_FALSE(alerts.anyShown());
     return files.mainBytes();
@@ -166,13 +168,13 @@ TEST_P(SortGolden, SmallDatabaseInTheOrderOfBefore)
 
 INSTANTIATE_TEST_SUITE_P(Cases, SortGolden, ::testing::ValuesIn(Cases), test::CaseName());
 
-// A database of many blocks: the SHA-256 of each sorted file is kept.
+// A database of many regions, put in order in many windows: the SHA-256 of each sorted file is kept.
 TEST(SortGoldenLarge, DatabaseOfManyBlocksAsBefore)
 {
     const QByteArray database = generatedDatabase(45000);
     QByteArray sums;
     for (const GoldenCase& c : {Cases[0], Cases[2], Cases[6]}) {
-        const QByteArray result = sorted(database, c.options);
+        const QByteArray result = sorted(database, c.options, SortWindowAlignment);
         sums += QByteArray(c.name) + ' ' + QCryptographicHash::hash(result, QCryptographicHash::Sha256).toHex() + '\n';
     }
     expectGolden(sums, QStringLiteral("large.sha256"));

@@ -9,13 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kardeno {
 namespace {
@@ -195,6 +199,138 @@ TEST_F(ReplacementFileTest, aFileSizeLimitFailsTheWriteAndNamesTheTemporaryFile)
         << file.errorText().toStdString();
     EXPECT_EQ(read(target), "alt");
     EXPECT_EQ(tempFiles(), QStringList());
+}
+
+// A buffer that starts on a block boundary, filled with a pattern that shows where each byte went.
+struct BlockBuffer {
+    explicit BlockBuffer(qint64 size)
+        : data(static_cast<char*>(
+              std::aligned_alloc(ReplacementFile::BlockBytes, std::size_t(size + ReplacementFile::BlockBytes)))),
+          size(size)
+    {
+        for (qint64 i = 0; i < size + ReplacementFile::BlockBytes; ++i)
+            data[i] = char('a' + i % 23);
+    }
+    ~BlockBuffer() { std::free(data); }
+    char* data;
+    qint64 size;
+};
+
+// Whether the directory's file system takes writes past the file cache at all.
+bool takesUncachedWrites(const QString& directory)
+{
+    const QByteArray probe = QFile::encodeName(directory + QStringLiteral("/probe"));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_DIRECT, 0600);
+    ::unlink(probe.constData());
+    if (fd >= 0)
+        ::close(fd);
+    return fd >= 0;
+}
+
+// Pages of the file that the system keeps in its file cache.
+int cachedPages(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    struct stat info {};
+    ::fstat(fd, &info);
+    const std::size_t length = std::size_t(info.st_size);
+    void* mapping = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, 0);
+    ::close(fd);
+    const long page = ::sysconf(_SC_PAGESIZE);
+    std::vector<unsigned char> resident((length + std::size_t(page) - 1) / std::size_t(page));
+    ::mincore(mapping, length, resident.data());
+    ::munmap(mapping, length);
+    return int(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }));
+}
+
+constexpr qint64 Block = ReplacementFile::BlockBytes;
+
+struct UncachedCase {
+    const char* name;
+    qint64 offset;     // where the write starts
+    qint64 size;       // bytes written
+    int bufferShift;   // bytes the data starts after a block boundary
+    bool whollyCached; // no block can go past the cache
+};
+
+void PrintTo(const UncachedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class UncachedWrites : public ReplacementFileTest, public ::testing::WithParamInterface<UncachedCase> {};
+
+// Whole blocks go past the file cache, where the file system allows it; everything else is written through the
+// cache; the file holds every byte where it belongs.
+TEST_P(UncachedWrites, EveryByteReachesItsPlace)
+{
+    const UncachedCase& c = GetParam();
+    ReplacementFile file(target, QStringLiteral("Test.TMP"));
+    ASSERT_TRUE(file.open());
+    const QByteArray head(c.offset, 'H');
+    ASSERT_TRUE(file.writeAt(0, head.constData(), head.size()));
+    BlockBuffer buffer(c.size);
+    ASSERT_TRUE(file.writeAtUncached(c.offset, buffer.data + c.bufferShift, c.size));
+    if (takesUncachedWrites(dir.path())) { // looked at before the file is read, which brings it into the cache
+        const int pages = int((c.offset + c.size + Block - 1) / Block);
+        if (c.whollyCached)
+            EXPECT_EQ(cachedPages(file.tempPath()), pages);
+        else
+            EXPECT_LT(cachedPages(file.tempPath()), pages / 2);
+    }
+    EXPECT_EQ(read(file.tempPath()), head + QByteArray(buffer.data + c.bufferShift, c.size));
+    ASSERT_TRUE(file.commit());
+    EXPECT_EQ(read(target).size(), c.offset + c.size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UncachedWrites,
+                         ::testing::Values(UncachedCase{"WholeBlocks", 0, 64 * Block, 0, false},
+                                           UncachedCase{"WholeBlocksAndARest", 2 * Block, 64 * Block + 542, 0, false},
+                                           UncachedCase{"ShortOfABlock", 0, Block - 1, 0, true},
+                                           UncachedCase{"OffsetOffABoundary", 542, 64 * Block, 0, true},
+                                           UncachedCase{"BufferOffABoundary", 0, 64 * Block, 8, true}),
+                         [](const ::testing::TestParamInfo<UncachedCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(ReplacementFileTest, uncachedWritesOnAFullDiskFailAsOtherWritesDo)
+{
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    const rlimit limit{10 * 4096 + 100, previous.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    ReplacementFile file(target, QStringLiteral("Test.TMP"));
+    BlockBuffer buffer(64 * Block);
+    const bool opened = file.open();
+    const bool written = opened && file.writeAtUncached(0, buffer.data, buffer.size);
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(file.lastError(), EFBIG);
+    EXPECT_TRUE(file.errorText().startsWith(QStringLiteral("Die Datei ist zu groß: ") + file.tempPath()))
+        << file.errorText().toStdString();
+    file.discard();
+    EXPECT_EQ(read(target), "alt");
+    EXPECT_EQ(tempFiles(), QStringList());
+}
+
+// Past the cache the temporary file is opened once more by its name: a file put in its place meanwhile is never
+// written; the bytes go to the file this object made.
+TEST_F(ReplacementFileTest, uncachedWritesGoToTheFileMadeNotToOneInItsPlace)
+{
+    ReplacementFile file(target, QStringLiteral("Test.TMP"));
+    ASSERT_TRUE(file.open());
+    const QString moved = dir.filePath(QStringLiteral("weg.TMP"));
+    ASSERT_TRUE(QFile::rename(file.tempPath(), moved));
+    write(file.tempPath(), "fremd");
+    BlockBuffer buffer(16 * Block);
+    ASSERT_TRUE(file.writeAtUncached(0, buffer.data, buffer.size));
+    EXPECT_EQ(read(file.tempPath()), "fremd");
+    EXPECT_EQ(read(moved), QByteArray(buffer.data, buffer.size));
+    QFile::remove(moved);
 }
 
 } // namespace
