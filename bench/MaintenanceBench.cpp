@@ -4,6 +4,8 @@
 // its own. Our sort includes syncing the sorted file to the disk before it replaces the database.
 // Set KARDENO_BENCH_RECORDS for another size and KARDENO_BENCH_DIR for where the files go (default: TMPDIR).
 
+#include "SortBenchData.h"
+
 #include "db/AddressRecord.h"
 #include "db/SortDatabase.h"
 #include "platform/Progress.h"
@@ -32,35 +34,6 @@ std::int32_t recordTotal()
 {
     const int value = qgetenv("KARDENO_BENCH_RECORDS").toInt();
     return value > 0 ? value : 1000000;
-}
-
-// Deterministic pseudo-random numbers (splitmix64).
-struct Random {
-    std::uint64_t state;
-    std::uint64_t next()
-    {
-        std::uint64_t z = (state += 0x9e3779b97f4a7c15ull);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    }
-    std::size_t below(std::size_t n) { return std::size_t(next() % n); }
-};
-
-// A surname-like word in Windows-1252: capitalised syllables, now and then an umlaut or a lower-case start.
-QByteArray randomName(Random& random)
-{
-    static const char* const syllables[] = {
-        "mei", "er",  "schu", "ber", "wag",   "ner",  "kr\xe4", "mer", "hof", "mann", "lie", "b\xf6", "ck", "stein",
-        "ha",  "sen", "zie",  "gl",  "m\xfc", "ller", "we",     "ide", "bra", "un",   "o",   "tt",    "fi", "sch"};
-    constexpr std::size_t syllableCount = sizeof(syllables) / sizeof(syllables[0]);
-    QByteArray name;
-    const std::size_t parts = 2 + random.below(3);
-    for (std::size_t i = 0; i < parts; ++i)
-        name += syllables[random.below(syllableCount)];
-    if (random.below(20) != 0)
-        name[0] = char(name[0] >= 'a' && name[0] <= 'z' ? name[0] - 32 : name[0]);
-    return name;
 }
 
 struct Child {
@@ -122,35 +95,8 @@ struct SortBenchFiles {
 
     void generate() const
     {
-        QFile file(pristine);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!bench::writeSortBenchDatabase(pristine, recordTotal()))
             std::abort();
-        Random random{20240305};
-        const std::int32_t count = recordTotal();
-        QByteArray chunk;
-        for (std::int32_t i = 0; i < count; ++i) {
-            AddressRecord r;
-            if (random.below(100) == 0) {
-                r.setField(AddressRecord::Kundennummer, AddressRecord::deletedMarkAnsi());
-            } else {
-                r.setField(AddressRecord::Kundennummer, QByteArray::number(i + 1));
-                r.setField(AddressRecord::Anrede, random.below(2) ? "Herr" : "Frau");
-                r.setField(AddressRecord::Name, randomName(random));
-                r.setField(AddressRecord::Vorname, randomName(random));
-                r.setField(AddressRecord::Firma, "Firma " + randomName(random));
-                r.setField(AddressRecord::Strasse, randomName(random) + "str. " + QByteArray::number(i % 300));
-                r.setField(AddressRecord::Plz, QByteArray::number(10000 + random.below(89999)));
-                r.setField(AddressRecord::Ort, randomName(random));
-                r.setField(AddressRecord::Telefon, "0661 " + QByteArray::number(100000 + random.below(900000)));
-            }
-            r.setSpecialLink(-1);
-            chunk += r.bytes;
-            if (chunk.size() >= (1 << 22) || i + 1 == count) {
-                if (file.write(chunk) != chunk.size())
-                    std::abort();
-                chunk.clear();
-            }
-        }
     }
 
     // The peer's input: "kardeno list" when it is built beside us, else the same columns written here.

@@ -21,7 +21,7 @@ namespace kardeno {
 
 namespace {
 
-constexpr int ChunkRecords = 4096;
+constexpr int ChunkRecords = 3840; // read at once, just under 2 MB
 
 struct FieldEntry {
     SortField field;
@@ -58,7 +58,7 @@ bool readKeys(RecordFile& main, const SortOptions& options, ProgressSink& sink, 
     ProgressScope progress(sink, QStringLiteral("Einlesen der Datenbank..."));
     const std::int32_t count = main.count();
     const TextSlot slot = AddressRecord::Slots[recordFieldOf(options.field)];
-    std::vector<char> chunk(std::size_t(ChunkRecords) * AddressRecord::Size);
+    HugePageVector<char> chunk(std::size_t(ChunkRecords) * AddressRecord::Size);
     for (std::int32_t first = 0; first < count; first += ChunkRecords) {
         const int wanted = std::min<std::int32_t>(ChunkRecords, count - first);
         if (main.read(first, chunk.data(), wanted) < wanted)
@@ -123,7 +123,7 @@ SortResult DatabaseSorter::sort(const SortOptions& options)
         return SortResult::NotEnoughSpace;
     }
 
-    std::vector<std::int32_t> order;
+    HugePageVector<std::int32_t> order;
     {
         SortKeyTable keys(options.numeric);
         keys.reserve(std::size_t(count));

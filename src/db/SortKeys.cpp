@@ -64,7 +64,7 @@ void SortKeyTable::sortByHead(bool descending)
     constexpr int DigitBits = 16;
     constexpr std::size_t Digits = std::size_t(1) << DigitBits;
     const std::uint64_t flip = descending ? ~std::uint64_t(0) : 0;
-    std::vector<Entry> sorted(m_entries.size());
+    HugePageVector<Entry> sorted(m_entries.size());
     std::vector<std::size_t> start(Digits);
     for (int shift = 0; shift < 64; shift += DigitBits) {
         const auto digit = [flip, shift](const Entry& e) {
@@ -106,14 +106,14 @@ void SortKeyTable::sort(bool descending)
     }
 }
 
-std::vector<std::int32_t> SortKeyTable::takeOrder()
+HugePageVector<std::int32_t> SortKeyTable::takeOrder()
 {
-    std::vector<std::int32_t> order;
+    HugePageVector<std::int32_t> order;
     order.reserve(m_entries.size());
     for (const Entry& entry : m_entries)
         order.push_back(entry.source);
-    std::vector<Entry>().swap(m_entries);
-    std::vector<char>().swap(m_tails);
+    HugePageVector<Entry>().swap(m_entries);
+    HugePageVector<char>().swap(m_tails);
     return order;
 }
 

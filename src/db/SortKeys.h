@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/HugePages.h"
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -23,7 +25,7 @@ public:
     std::int32_t sourceAt(std::size_t position) const { return m_entries[position].source; }
     std::size_t memoryBytes() const;
     // The sources in key order; the table is emptied and its memory given back.
-    std::vector<std::int32_t> takeOrder();
+    HugePageVector<std::int32_t> takeOrder();
 
 private:
     struct Entry {
@@ -36,8 +38,8 @@ private:
     void sortByHead(bool descending);
 
     bool m_numeric;
-    std::vector<Entry> m_entries;
-    std::vector<char> m_tails;
+    HugePageVector<Entry> m_entries;
+    HugePageVector<char> m_tails;
 };
 
 } // namespace kardeno

@@ -6,10 +6,7 @@
 #include "platform/ReplacementFile.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <sys/mman.h>
 
 namespace kardeno {
 
@@ -19,30 +16,14 @@ constexpr qint64 Size = AddressRecord::Size;
 // 2048 records are 1,110,016 bytes, a whole number of blocks: windows of such multiples start and end on block
 // boundaries, as writes past the file cache need.
 static_assert(SortWindowAlignment * Size % ReplacementFile::BlockBytes == 0);
-constexpr std::int32_t RegionRecords = 4096; // read at once, about 2.2 MB
-
-// A buffer that starts on a block boundary: the window, asked for in huge pages, because records are copied into
-// it at places all over it.
-using WindowBuffer = std::unique_ptr<char, decltype(&std::free)>;
-constexpr std::size_t HugePageBytes = std::size_t(2) << 20;
-static_assert(HugePageBytes % ReplacementFile::BlockBytes == 0);
-
-WindowBuffer windowBuffer(std::size_t bytes)
-{
-    const std::size_t rounded = std::max<std::size_t>((bytes + HugePageBytes - 1) / HugePageBytes, 1) * HugePageBytes;
-    WindowBuffer buffer(static_cast<char*>(std::aligned_alloc(HugePageBytes, rounded)), &std::free);
-    if (!buffer)
-        throw std::bad_alloc();
-    ::madvise(buffer.get(), rounded, MADV_HUGEPAGE);
-    return buffer;
-}
+constexpr std::int32_t RegionRecords = 3840; // read at once, just under 2 MB (no huge page of its own)
 
 // The output position of every record of the main file (-1: not taken over). A record the file no longer holds
 // is looked for all the same, and its read fails.
-std::vector<std::int32_t> destinations(const std::vector<std::int32_t>& order, std::int32_t count)
+HugePageVector<std::int32_t> destinations(const HugePageVector<std::int32_t>& order, std::int32_t count)
 {
     const std::int32_t largest = order.empty() ? -1 : *std::max_element(order.begin(), order.end());
-    std::vector<std::int32_t> destination(std::size_t(std::max(count, largest + 1)), -1);
+    HugePageVector<std::int32_t> destination(std::size_t(std::max(count, largest + 1)), -1);
     for (std::size_t j = 0; j < order.size(); ++j)
         destination[std::size_t(order[j])] = std::int32_t(j);
     return destination;
@@ -50,8 +31,8 @@ std::vector<std::int32_t> destinations(const std::vector<std::int32_t>& order, s
 
 // Copies the records bound for output records [first, first + n) into window, reading the main file a region at a
 // time; a region that holds none of them is not read.
-void gatherWindow(RecordFile& main, const std::vector<std::int32_t>& destination, std::int32_t first, std::int32_t n,
-                  char* window, std::vector<char>& region)
+void gatherWindow(RecordFile& main, const HugePageVector<std::int32_t>& destination, std::int32_t first, std::int32_t n,
+                  char* window, HugePageVector<char>& region)
 {
     const auto count = std::int32_t(destination.size());
     const auto inWindow = [first, n](std::int32_t j) { return j >= first && j < first + n; };
@@ -72,22 +53,24 @@ void gatherWindow(RecordFile& main, const std::vector<std::int32_t>& destination
 
 } // namespace
 
-SortWriteResult writeSortedRecords(RecordFile& main, std::vector<std::int32_t> order, ReplacementFile& output,
+SortWriteResult writeSortedRecords(RecordFile& main, HugePageVector<std::int32_t> order, ReplacementFile& output,
                                    ProgressScope& progress, std::int32_t windowRecords)
 {
     const auto total = std::int32_t(order.size());
-    const std::vector<std::int32_t> destination = destinations(order, main.count());
-    std::vector<std::int32_t>().swap(order);
-    const WindowBuffer window = windowBuffer(std::size_t(std::min(windowRecords, total)) * Size);
-    std::vector<char> region(std::size_t(RegionRecords) * Size);
+    const HugePageVector<std::int32_t> destination = destinations(order, main.count());
+    HugePageVector<std::int32_t>().swap(order);
+    // Records are copied to places all over the window: in huge pages (HugePageVector), and from a block boundary on,
+    // as writes past the file cache need.
+    HugePageVector<char> window(std::size_t(std::min(windowRecords, total)) * Size);
+    HugePageVector<char> region(std::size_t(RegionRecords) * Size);
     for (std::int32_t first = 0; first < total; first += windowRecords) {
         const std::int32_t n = std::min(windowRecords, total - first);
-        gatherWindow(main, destination, first, n, window.get(), region);
+        gatherWindow(main, destination, first, n, window.data(), region);
         for (std::int32_t j = first; j < first + n; ++j) {
             if (progress.stepAndCheckCancel(j, total - 1))
                 return SortWriteResult::Cancelled;
         }
-        if (!output.writeAtUncached(first * Size, window.get(), n * Size))
+        if (!output.writeAtUncached(first * Size, window.data(), n * Size))
             return SortWriteResult::OutputFailed;
     }
     return SortWriteResult::Written;

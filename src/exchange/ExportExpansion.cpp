@@ -60,12 +60,13 @@ void ExportExpansion::readList(const QString& listPath)
     while (start < text.size()) {
         qsizetype end = text.indexOf('\n', start);
         end = end < 0 ? text.size() : end + 1;
-        const QByteArray line = text.sliced(start, end - start).trimmed();
+        // The line without the blanks around it, as QByteArray::trimmed() takes them, looked at where it lies.
+        const std::string_view line = trimmedText(std::string_view(text.constData() + start, std::size_t(end - start)));
         start = end;
-        if (line.isEmpty())
+        if (line.empty())
             continue;
         if (!header)
-            m_list.push_back(listIndex(line));
+            m_list.push_back(listIndex(QByteArray::fromRawData(line.data(), qsizetype(line.size()))));
         header = false;
     }
 }
