@@ -22,7 +22,7 @@ enum class SortWriteResult { Written, Cancelled, OutputFailed };
 // record (current value j, final value order.size() - 1) when its window is complete, and a cancel is seen there. Read
 // failures of the main file throw FileError. windowRecords is a multiple of SortWindowAlignment.
 constexpr std::int32_t SortWindowAlignment = 2048;
-constexpr std::int32_t SortWindowRecords = 56 * SortWindowAlignment; // about 62 MB
+constexpr std::int32_t SortWindowRecords = 52 * SortWindowAlignment; // about 58 MB
 SortWriteResult writeSortedRecords(RecordFile& main, HugePageVector<std::int32_t> order, ReplacementFile& output,
                                    ProgressScope& progress, std::int32_t windowRecords = SortWindowRecords);
 
