@@ -203,16 +203,19 @@ TEST_F(ReplacementFileTest, aFileSizeLimitFailsTheWriteAndNamesTheTemporaryFile)
 
 // A buffer that starts on a block boundary, filled with a pattern that shows where each byte went.
 struct BlockBuffer {
-    explicit BlockBuffer(qint64 size)
-        : data(static_cast<char*>(
-              std::aligned_alloc(ReplacementFile::BlockBytes, std::size_t(size + ReplacementFile::BlockBytes)))),
-          size(size)
+    explicit BlockBuffer(qint64 size) : size(size)
     {
-        for (qint64 i = 0; i < size + ReplacementFile::BlockBytes; ++i)
+        // Whole blocks, and one more for data that starts after a boundary.
+        const qint64 bytes = (size / ReplacementFile::BlockBytes + 2) * ReplacementFile::BlockBytes;
+        data = static_cast<char*>(std::aligned_alloc(ReplacementFile::BlockBytes, std::size_t(bytes)));
+        for (qint64 i = 0; i < bytes; ++i)
             data[i] = char('a' + i % 23);
     }
     ~BlockBuffer() { std::free(data); }
-    char* data;
+    BlockBuffer(const BlockBuffer&) = delete;
+    BlockBuffer& operator=(const BlockBuffer&) = delete;
+
+    char* data = nullptr;
     qint64 size;
 };
 
