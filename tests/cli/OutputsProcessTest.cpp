@@ -1,7 +1,7 @@
 // The outputs of the kardeno executable in batch mode: a file is replaced only by a whole new one, a FIFO or device
 // is written into, a file the program reads is never overwritten, readers take regular files only, work files of
 // killed runs go with the next start, and every system error reads in German, also under an English locale.
-#include "../SpecialFiles.h"
+#include "../FifosAndDevices.h"
 #include "KardenoProcess.h"
 #include "platform/OutputFile.h"
 #include "platform/WorkFiles.h"

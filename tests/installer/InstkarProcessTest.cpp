@@ -1,6 +1,6 @@
 // instkar without windows, run as a process: its call syntax, exit codes and messages.
 
-#include "../SpecialFiles.h"
+#include "../FifosAndDevices.h"
 #include "InstallerTestSupport.h"
 #include "installer/Szdd.h"
 

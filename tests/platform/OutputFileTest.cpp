@@ -2,7 +2,7 @@
 // refused; what a killed run leaves goes with the next output to the same name.
 #include "platform/OutputFile.h"
 #include "../FileSizeLimit.h"
-#include "../SpecialFiles.h"
+#include "../FifosAndDevices.h"
 #include "platform/WholeFileSave.h"
 
 #include <QDir>

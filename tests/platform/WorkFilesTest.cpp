@@ -1,7 +1,7 @@
 // Work files and directories of the program's own: made locked, and taken away only as leftovers of ended runs.
 #include "platform/WorkFiles.h"
 #include "../FileSizeLimit.h"
-#include "../SpecialFiles.h"
+#include "../FifosAndDevices.h"
 #include "platform/OutputFileSet.h"
 #include "platform/RegularFile.h"
 

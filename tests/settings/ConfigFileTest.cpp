@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "../CaseName.h"
-#include "../SpecialFiles.h"
+#include "../FifosAndDevices.h"
 
 #include <gtest/gtest.h>
 
